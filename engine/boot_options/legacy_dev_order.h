@@ -1,0 +1,35 @@
+// The format of `LegacyDevOrder`: a sequence of groups, each a 32-bit BBS device type, a 16-bit
+// length that counts itself and the entries, and 16-bit entries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/runtime/buffer.h"
+
+// An entry is a BBS table index. In the stored value, a disabled device has this high byte.
+inline constexpr uint16_t kLegacyDeviceDisabled = 0xFF00;
+inline constexpr uint16_t kLegacyDeviceIndexMask = 0x00FF;
+
+inline constexpr size_t kLegacyGroupHeaderSize = 6;
+
+struct LEGACY_GROUP {
+  size_t offset = 0;  // where it was found
+  size_t size = 0;    // how many bytes it took there
+  uint32_t type = 0;
+  std::vector<uint16_t> entries;
+};
+
+// Nothing unless a whole group lies at `offset`.
+std::optional<LEGACY_GROUP> ParseLegacyGroup(ByteView order, size_t offset);
+
+// Nothing unless `order` is whole groups from end to end.
+std::optional<std::vector<LEGACY_GROUP>> ParseLegacyDevOrder(ByteView order);
+
+void AppendLegacyGroup(std::vector<uint8_t>& order, const LEGACY_GROUP& group);
+
+// Writes the entries of a group back to where it was parsed from.
+void StoreLegacyGroupEntries(std::span<uint8_t> order, const LEGACY_GROUP& group);

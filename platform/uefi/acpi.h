@@ -1,0 +1,37 @@
+// The ACPI table protocol and the Boot Graphics Resource Table.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/uefi/types.h"
+
+struct EFI_ACPI_TABLE_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "FFE06BDD-6107-46A6-7BB2-5A9C7EC5275C"_guid;
+
+  // Installs a copy of the table.
+  EFI_STATUS (*InstallAcpiTable)
+  (EFI_ACPI_TABLE_PROTOCOL* self, const void* table, size_t size, size_t* key);
+  EFI_STATUS (*UninstallAcpiTable)(EFI_ACPI_TABLE_PROTOCOL* self, size_t key);
+};
+
+struct ACPI_BOOT_GRAPHICS_TABLE {
+  std::array<char, 4> Signature;
+  uint32_t Length;
+  uint8_t Revision;
+  uint8_t Checksum;
+  std::array<char, 6> OemId;
+  std::array<char, 8> OemTableId;
+  uint32_t OemRevision;
+  std::array<char, 4> CreatorId;
+  uint32_t CreatorRevision;
+  uint16_t Version;
+  uint8_t Status;  // bit 0: the image is on the screen
+  uint8_t ImageType;
+  uint64_t ImageAddress;
+  uint32_t ImageOffsetX;
+  uint32_t ImageOffsetY;
+};
+static_assert(offsetof(ACPI_BOOT_GRAPHICS_TABLE, Version) == 36);
+static_assert(sizeof(ACPI_BOOT_GRAPHICS_TABLE) == 56);

@@ -1,0 +1,37 @@
+// Console bring-up, and the switches between the text and the graphics screen.
+#pragma once
+
+#include "platform/protocols/console_control.h"
+#include "platform/uefi/graphics.h"
+#include "platform/uefi/types.h"
+
+// The graphics output that the POST screen is drawn on, or null.
+extern EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphicsOutput;
+
+// Null until the console has been brought up.
+extern EFI_CONSOLE_CONTROL_PROTOCOL* gConsoleControl;
+
+// The POST screen is the logo screen rather than the text screen.
+extern bool gLogoShown;
+
+// Watches for the console protocols and brings the console up once all of them are present.
+EFI_STATUS RegisterConsoleNotifications();
+void UnregisterConsoleNotifications();
+
+// Chooses the text geometry, asks for the POST password, shows the POST screen and starts the
+// hot-key timer.
+void InitializeConsole();
+
+void RefreshGraphicsOutput();
+
+// Selects the console mode that has the text screen's geometry, else 80x24.
+EFI_STATUS SelectTextMode();
+
+// Gives the text screen the size of the console's current mode, as far as the buffer allows.
+void AdoptConsoleGeometry();
+
+// Through the console control, where there is one.
+void SwitchConsoleToText();
+void SwitchConsoleToGraphics();
+
+void ClearGraphicsScreen();

@@ -1,0 +1,29 @@
+// Reading and comparing keys.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/protocols/key_code.h"
+#include "platform/uefi/types.h"
+
+// Whether the modifiers `actual` are exactly those `wanted`. Where `wanted` holds both the left
+// and the right bit of a modifier, either of the two keys will do.
+bool MatchKeyShiftState(uint32_t actual, uint32_t wanted);
+
+// Whether `key` is the given key, pressed with exactly the given modifiers.
+bool IsKey(const KEY_RECORD& key, uint16_t scanCode, char16_t character, uint32_t shiftState = 0);
+
+// The next queued key, without waiting. A lone modifier is no key.
+std::optional<KEY_RECORD> PollKey();
+
+void DiscardQueuedKeys();
+
+// Waits up to 50 ms for a key, at any TPL up to TPL_CALLBACK, and drops the type-ahead behind it.
+// EFI_NOT_READY when no key came.
+EFI_STATUS ReadKeyRecord(KEY_RECORD* key);
+
+// Returns once the console input has a key, which stays queued. Works at TPL_CALLBACK too.
+void WaitForConsoleKey();
+
+void ResetConsoleInput();

@@ -1,0 +1,10 @@
+// What POST and the boot manager need from the layers above.
+#pragma once
+
+#include "platform/uefi/types.h"
+
+// Runs the graphical setup until it is left. Does not return when setup resets the machine.
+EFI_STATUS RunGraphicalSetup();
+
+// Tells other drivers and the hooks that setup is being entered; acts once per boot.
+void SignalSetupEnter();
