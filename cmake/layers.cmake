@@ -1,0 +1,23 @@
+# What all of our own code is compiled with.
+add_library(house_rules INTERFACE)
+target_include_directories(house_rules INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+target_compile_options(house_rules INTERFACE
+  -Wall -Wextra -Werror -Wno-missing-field-initializers -fno-rtti)
+
+# add_layer(<folder> [USES <layers below>]): a library of all sources in the folder.
+# Those under freestanding/ go into the firmware images only.
+function(add_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" USES)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${name}/*.cpp)
+  if(NOT CMAKE_CROSSCOMPILING)
+    list(FILTER sources EXCLUDE REGEX "/freestanding/")
+  endif()
+  add_library(${name} STATIC ${sources})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  target_compile_options(${name} PRIVATE -fno-exceptions)
+  target_link_libraries(${name} PUBLIC house_rules ${layer_USES})
+  if(NOT sources)
+    file(CONFIGURE OUTPUT empty_layer.cpp CONTENT "")
+    target_sources(${name} PRIVATE ${PROJECT_BINARY_DIR}/empty_layer.cpp)
+  endif()
+endfunction()
