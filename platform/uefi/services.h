@@ -1,0 +1,65 @@
+// The firmware's service tables, and typed access to protocols.
+// A protocol is a struct with a `static constexpr EFI_GUID kGuid`.
+#pragma once
+
+#include <vector>
+
+#include "platform/uefi/system_table.h"
+
+extern EFI_HANDLE gImageHandle;
+extern EFI_SYSTEM_TABLE* gST;
+extern EFI_BOOT_SERVICES* gBS;
+extern EFI_RUNTIME_SERVICES* gRT;
+
+// The first call of an image: sets the four globals.
+void BindFirmwareServices(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable);
+
+// The first instance in the system, or null.
+template <typename Protocol>
+Protocol* LocateProtocol(const EFI_GUID& guid = Protocol::kGuid) {
+  void* found = nullptr;
+  return IsError(gBS->LocateProtocol(&guid, nullptr, &found)) ? nullptr
+                                                              : static_cast<Protocol*>(found);
+}
+
+// The instance on `handle`, or null.
+template <typename Protocol>
+Protocol* HandleProtocol(EFI_HANDLE handle, const EFI_GUID& guid = Protocol::kGuid) {
+  void* found = nullptr;
+  return IsError(gBS->HandleProtocol(handle, &guid, &found)) ? nullptr
+                                                             : static_cast<Protocol*>(found);
+}
+
+// Installs on `handle`, or on a new one when that is null.
+template <typename Protocol>
+EFI_STATUS InstallProtocol(EFI_HANDLE& handle, Protocol* instance) {
+  return gBS->InstallProtocolInterface(&handle, &Protocol::kGuid, EFI_NATIVE_INTERFACE, instance);
+}
+
+template <typename Protocol>
+EFI_STATUS InstallProtocol(Protocol* instance) {
+  EFI_HANDLE handle = nullptr;
+  return InstallProtocol(handle, instance);
+}
+
+template <typename Protocol>
+EFI_STATUS UninstallProtocol(EFI_HANDLE handle, Protocol* instance) {
+  return gBS->UninstallProtocolInterface(handle, &Protocol::kGuid, instance);
+}
+
+// Also true for a protocol that is only a mark, with a null interface.
+bool IsProtocolInstalled(const EFI_GUID& guid);
+
+std::vector<EFI_HANDLE> LocateHandles(const EFI_GUID& protocol);
+std::vector<EFI_HANDLE> LocateAllHandles();
+
+template <typename Protocol>
+std::vector<EFI_HANDLE> LocateHandles() {
+  return LocateHandles(Protocol::kGuid);
+}
+
+// The vendor table of the configuration entry with this GUID, or null.
+void* FindSystemConfigTable(const EFI_GUID& guid);
+
+// To be called after a change to the system table or one of the service tables.
+void UpdateTableCrc(EFI_TABLE_HEADER& header);
