@@ -36,9 +36,7 @@ struct BOOT_OPTION {
   size_t groupOffset = 0;  // of that group in `LegacyDevOrder`
   std::vector<BBS_DEVICE> bbsDevices;
 
-  const EFI_DEVICE_PATH_PROTOCOL* Path() const {
-    return reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(filePathList.data());
-  }
+  ByteView Path() const { return filePathList.View(); }
   bool IsActive() const { return (attributes & LOAD_OPTION_ACTIVE) != 0; }
   bool IsHidden() const { return (attributes & LOAD_OPTION_HIDDEN) != 0; }
   bool IsShown() const { return !(gHideBootOptions && IsHidden()); }

@@ -16,9 +16,9 @@ struct BBS_INFO {
   std::span<const HDD_INFO> channels;
   std::span<BBS_TABLE> devices;
 
-  // Null for an index outside the table, or a device without a handle or path.
+  // Null or empty for an index outside the table, or a device without a handle or path.
   EFI_HANDLE DeviceHandle(size_t index) const;
-  const EFI_DEVICE_PATH_PROTOCOL* DevicePath(size_t index) const;
+  ByteView DevicePath(size_t index) const;
 };
 
 std::optional<BBS_INFO> GetBbsInfo();

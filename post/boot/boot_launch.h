@@ -21,5 +21,4 @@ EFI_STATUS LaunchFvFile(const EFI_GUID& file);
 EFI_STATUS LaunchFileFromFileSystems(std::u16string_view file);
 
 // With `report`, a failure is reported as a status code.
-EFI_STATUS LaunchDevicePath(const EFI_DEVICE_PATH_PROTOCOL* path, ByteView loadOptions,
-                            bool report);
+EFI_STATUS LaunchDevicePath(ByteView path, ByteView loadOptions, bool report);
