@@ -53,6 +53,20 @@ constexpr uint8_t MEDIA_DEVICE_PATH = 4;
 constexpr uint8_t BBS_DEVICE_PATH = 5;
 constexpr uint8_t END_DEVICE_PATH_TYPE = 0x7F;
 
+constexpr uint8_t SIGNATURE_TYPE_MBR = 1;
+constexpr uint8_t SIGNATURE_TYPE_GUID = 2;
+
+// What follows the header of a PathNode::HardDrive.
+struct [[gnu::packed]] HARD_DRIVE_NODE_DATA {
+  uint32_t PartitionNumber;
+  uint64_t PartitionStart;
+  uint64_t PartitionSize;
+  EFI_GUID Signature;  // Of an MBR disk, only the first four bytes.
+  uint8_t MBRType;
+  uint8_t SignatureType;
+};
+static_assert(sizeof(HARD_DRIVE_NODE_DATA) == 38);
+
 struct DEVICE_PATH_NODE {
   ByteView bytes;  // The whole node; it has at least its header.
 
