@@ -1,0 +1,112 @@
+// A safe view of the opcodes of a forms package.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/runtime/buffer.h"
+#include "platform/uefi/ifr.h"
+
+class OpcodeRange;
+
+// One opcode of a checked copy of some forms, or none. It keeps that copy alive, so it stays good
+// after the driver has withdrawn its package. Every step to another opcode takes constant time.
+class Opcode {
+ public:
+  Opcode() = default;
+  Opcode(const Opcode& other) : Opcode(other.tree_, other.index_) {}
+  Opcode& operator=(const Opcode& other);
+  ~Opcode() { Release(); }
+
+  // Copies and checks the opcode that `opcodes` begins with, together with its scope. None when an
+  // opcode is too short for its kind or runs past the end, or when a scope is never closed.
+  static Opcode Parse(ByteView opcodes);
+
+  explicit operator bool() const { return tree_ != nullptr; }
+  bool operator==(const Opcode&) const = default;
+
+  // None has the code IfrOp::None, no bytes and no relatives.
+  IfrOp Code() const;
+  bool Is(IfrOp code) const { return Code() == code; }
+  bool HasScope() const;
+  ByteView Bytes() const;
+  size_t Length() const { return Bytes().size(); }
+  ByteView BytesWithScope() const;
+  // Counted in bytes from the opcode that Parse returned.
+  size_t Offset() const;
+
+  // The opcode as one of the EFI_IFR records. Fields that it is too short for are zero.
+  template <typename Record>
+  Record As() const {
+    Record record{};
+    CopyBytes(WritableBytesOf(record), Bytes());
+    return record;
+  }
+
+  // What follows the fixed fields of that record.
+  template <typename Record>
+  ByteView Tail() const {
+    const ByteView bytes = Bytes();
+    return bytes.size() > sizeof(Record) ? bytes.subspan(sizeof(Record)) : ByteView{};
+  }
+
+  Opcode Next() const;
+  Opcode AfterScope() const;
+  Opcode Parent() const;
+  Opcode AtOffset(size_t offset) const;
+
+  // The opcodes inside the scope, without the END that closes it: at any depth, or one level deep.
+  OpcodeRange Descendants() const;
+  OpcodeRange Children() const;
+  size_t DescendantCount() const;
+  Opcode FindDescendant(IfrOp code) const;
+
+ private:
+  struct Tree;
+
+  Opcode(Tree* tree, uint32_t index);
+  Opcode At(uint32_t index) const;
+  Opcode ScopeEnd() const;
+  void Release();
+
+  Tree* tree_ = nullptr;
+  uint32_t index_ = 0;
+};
+
+class OpcodeRange {
+ public:
+  using Step = Opcode (Opcode::*)() const;
+
+  struct Iterator {
+    Opcode at;
+    Step step;
+
+    const Opcode& operator*() const { return at; }
+    void operator++() { at = (at.*step)(); }
+    bool operator==(const Opcode& end) const { return at == end; }
+  };
+
+  OpcodeRange(const Opcode& first, const Opcode& end, Step step)
+      : first_(first), end_(end), step_(step) {}
+
+  Iterator begin() const { return {first_, step_}; }
+  const Opcode& end() const { return end_; }
+
+ private:
+  Opcode first_;
+  Opcode end_;
+  Step step_;
+};
+
+// Has a value, a question id and a varstore.
+bool IsQuestionOp(IfrOp code);
+// SUPPRESS_IF, GRAY_OUT_IF and DISABLE_IF.
+bool IsVisibilityOp(IfrOp code);
+// INCONSISTENT_IF and NO_SUBMIT_IF.
+bool IsCheckOp(IfrOp code);
+inline bool IsConditionOp(IfrOp code) { return IsVisibilityOp(code) || IsCheckOp(code); }
+// An operand or operator of an expression.
+bool IsExpressionOp(IfrOp code);
+
+// The bytes of a value of this type; 0 for the types that have no fixed size.
+size_t GetTypeWidth(IfrType type);

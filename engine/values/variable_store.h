@@ -1,0 +1,19 @@
+// The places where setup variables really live: UEFI variables, and other drivers' varstores.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/runtime/buffer.h"
+#include "platform/uefi/types.h"
+
+// Reached through the variable services; any other goes through HII config routing.
+bool IsEfiVarStore(uint32_t index);
+
+// The stored value; empty when there is none.
+Buffer GetSetupVariable(uint32_t index);
+
+// Writes the store, then reads the value back into the edit cache.
+EFI_STATUS SetSetupVariable(uint32_t index, ByteView value);
+
+// Writes the store and leaves the caches alone.
+EFI_STATUS WriteVariableStore(uint32_t index, ByteView value);
