@@ -8,10 +8,8 @@ target_compile_options(house_rules INTERFACE
 # Those under freestanding/ go into the firmware images only.
 function(add_layer name)
   cmake_parse_arguments(PARSE_ARGV 1 layer "" "" USES)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${name}/*.cpp)
-  if(NOT CMAKE_CROSSCOMPILING)
-    list(FILTER sources EXCLUDE REGEX "/freestanding/")
-  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/freestanding/")
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
   target_compile_options(${name} PRIVATE -fno-exceptions)
