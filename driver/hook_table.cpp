@@ -1,4 +1,5 @@
 // What runs at each hook, in order. A board adds its own functions here.
+#include "engine/commit/commit_actions.h"
 #include "engine/hooks/hooks.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr HOOK_RECORD kHooks[] = {
     Implement<HookSetupValueChanged>(),
     Implement<HookShowBbsPopup>(),
     Implement<HookBootBbsPopupSelection>(),
+    Implement<HookLoadDefaults, RunLoadDefaults>(),
     Implement<HookBeforeSetupReset>(),
     Implement<HookMouseToAction>(),
     Implement<HookBeforeBootFromMenu>(),

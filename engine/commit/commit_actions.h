@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/commit/message_boxes.h"
+#include "engine/hooks/hook_table.h"
 #include "engine/values/variable_cache.h"
 
 // Drops all edits, and undoes a change of language. EFI_ABORTED when the user declined.
@@ -11,6 +12,13 @@ EFI_STATUS LoadPreviousValues(bool confirm);
 // `defaults` is gStdDefaultsCache or gMfgDefaultsCache.
 void LoadDefaults(const VARIABLE_CACHE& defaults, const MESSAGE_BOX_RECORD* record);
 
+// The front ends load defaults through this hook.
+inline constexpr Hook<void(const VARIABLE_CACHE&, const MESSAGE_BOX_RECORD*)> HookLoadDefaults{
+    0xFFFF001D};
+inline void RunLoadDefaults(const VARIABLE_CACHE& defaults, const MESSAGE_BOX_RECORD* record) {
+  LoadDefaults(defaults, record);
+}
+
 // True when everything was saved. A failing check or write is shown to the user.
 bool SaveChanges(const MESSAGE_BOX_RECORD* record);
 bool SaveAndReset();
@@ -18,6 +26,6 @@ bool SaveAndReset();
 // True when setup is to be left.
 bool ExitWithoutSaving();
 
-// The save itself, with its events and hook but with no question or check. Writes all that it can,
-// and returns the first error that left a changed value unstored.
-EFI_STATUS CommitSetupVariables();
+// Saves without asking. EFI_ABORTED when a form refuses the submit, and has said so. Otherwise the
+// first error that left a changed value unstored, for the caller to show; the rest is written.
+EFI_STATUS SaveBootOrder();

@@ -12,5 +12,3 @@ size_t GetStringMaxLineColumns(EFI_HII_HANDLE hiiHandle, EFI_STRING_ID id);
 // Sets the string in every language of the language table. Id 0 creates it. Returns the id.
 EFI_STRING_ID UpdateHiiStringAllLanguages(EFI_HII_HANDLE hiiHandle, EFI_STRING_ID id,
                                           std::u16string_view text);
-
-void ClearStringAllLanguages(EFI_HII_HANDLE hiiHandle, EFI_STRING_ID id);

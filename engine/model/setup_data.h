@@ -30,6 +30,9 @@ FORMSET_INFO* FindFormSetInfo(EFI_HII_HANDLE hiiHandle);
 
 FORMSET_ID GetPageFormSetId(const PAGE_INFO& page);
 
+// The title and help strings of the handle's FORM_SET; EFI_INVALID_PARAMETER when it has none.
+EFI_STATUS GetFormSetTitle(EFI_HII_HANDLE hiiHandle, EFI_STRING_ID& titleId, EFI_STRING_ID& helpId);
+
 // The first live page that fits.
 PAGE_INFO* FindPageByFormSetAndForm(const EFI_GUID& formSet, EFI_FORM_ID formId);
 PAGE_INFO* FindPageByFormSetGuid(const EFI_GUID& formSet);
