@@ -8,6 +8,7 @@
 #include "post/input/control_action.h"
 
 class CView;
+class CWidget;
 
 // A pointer event. It travels up to the ancestors unchanged.
 struct POINTER_INPUT {
@@ -30,6 +31,7 @@ class CElement : public CRefCounted {
   bool IsKindOf(KindTag tag) const { return tag != nullptr && tag == kindTag_; }
   KindTag GetKindTag() const { return kindTag_; }
   void SetKindTag(KindTag tag) { kindTag_ = tag; }
+  virtual CWidget* AsWidget() { return nullptr; }
 
   // Draws the view's own content, with the origin at its top-left corner. It runs only when the
   // pixels are needed, so it must not change any state that matters elsewhere.
