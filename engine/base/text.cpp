@@ -61,3 +61,7 @@ std::u16string StripColorEscapes(std::u16string_view text) {
   }
   return plain;
 }
+
+std::u16string TrimTrailingBlanks(std::u16string_view text) {
+  return std::u16string(text.substr(0, text.find_last_not_of(u' ') + 1));
+}

@@ -24,6 +24,8 @@ std::u16string AsciiToWide(std::string_view text);
 // Keeps the low byte of each character.
 std::string WideToAscii(std::u16string_view text);
 
+std::u16string TrimTrailingBlanks(std::u16string_view text);
+
 // Fills a fixed field: as much of the text as leaves room for a terminator, then zeros.
 void CopyToField(std::span<char16_t> field, std::u16string_view text);
 

@@ -18,6 +18,8 @@ EFI_STATUS BuildLegacyDeviceGroups();
 // options' group offsets then refer to that copy. Empty when it cannot be made.
 Buffer OrderLegacyGroupsByBootOrder(ByteView defaults);
 
+Buffer ReadStoredLegacyDevOrder(uint32_t* attributes = nullptr);
+
 // The option's group in the `LegacyDevOrder` that setup is editing.
 std::optional<LEGACY_GROUP> ReadCachedBbsGroup(const BOOT_OPTION& option);
 

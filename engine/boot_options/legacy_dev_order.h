@@ -14,6 +14,9 @@
 inline constexpr uint16_t kLegacyDeviceDisabled = 0xFF00;
 inline constexpr uint16_t kLegacyDeviceIndexMask = 0x00FF;
 
+// True for the stored form and for setup's marker alike.
+constexpr bool IsDisabledLegacyEntry(uint16_t entry) { return entry > kLegacyDeviceIndexMask; }
+
 inline constexpr size_t kLegacyGroupHeaderSize = 6;
 
 struct LEGACY_GROUP {
@@ -26,8 +29,12 @@ struct LEGACY_GROUP {
 // Nothing unless a whole group lies at `offset`.
 std::optional<LEGACY_GROUP> ParseLegacyGroup(ByteView order, size_t offset);
 
-// Nothing unless `order` is whole groups from end to end.
-std::optional<std::vector<LEGACY_GROUP>> ParseLegacyDevOrder(ByteView order);
+struct LEGACY_DEV_ORDER {
+  std::vector<LEGACY_GROUP> groups;
+  bool malformed = false;  // something that is no group follows them
+};
+
+LEGACY_DEV_ORDER ParseLegacyDevOrder(ByteView order);
 
 void AppendLegacyGroup(std::vector<uint8_t>& order, const LEGACY_GROUP& group);
 

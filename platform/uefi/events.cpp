@@ -31,13 +31,14 @@ void SignalProtocolEvent(const EFI_GUID& guid) {
   gBS->UninstallProtocolInterface(handle, &guid, nullptr);
 }
 
-void SignalEventGroup(const EFI_GUID& group) {
+EFI_STATUS SignalEventGroup(const EFI_GUID& group) {
   EFI_EVENT event = nullptr;
   const auto ignore = [](EFI_EVENT, void*) {};
-  if (IsError(gBS->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, ignore, nullptr, &group, &event)))
-    return;
+  const EFI_STATUS status =
+      gBS->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, ignore, nullptr, &group, &event);
+  if (IsError(status)) return status;
   gBS->SignalEvent(event);
-  gBS->CloseEvent(event);
+  return gBS->CloseEvent(event);
 }
 
 EFI_TPL GetCurrentTpl() {

@@ -24,7 +24,7 @@ EFI_STATUS WatchProtocol(EFI_EVENT& event, const EFI_GUID& protocol, EFI_EVENT_N
 // Tells other drivers of an occurrence: wakes all that watch `guid`, and leaves nothing installed.
 void SignalProtocolEvent(const EFI_GUID& guid);
 
-void SignalEventGroup(const EFI_GUID& group);
+EFI_STATUS SignalEventGroup(const EFI_GUID& group);
 
 EFI_TPL GetCurrentTpl();
 

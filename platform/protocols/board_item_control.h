@@ -1,0 +1,27 @@
+// `SIBoardItemControl`: switches through which a system integrator rebrands the board.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/uefi/types.h"
+
+inline constexpr EFI_GUID ZELT_BOARD_ITEM_CONTROL_VARIABLE_GUID =
+    "0024FD50-3BC1-436C-BDDD-2C92515C1285"_guid;
+inline constexpr char16_t kBoardItemControlVariable[] = u"SIBoardItemControl";
+
+// Each switch is on when it is not 0.
+struct BOARD_ITEM_CONTROL {
+  uint8_t reserved0;
+  uint8_t unbrandedSetup;  // no maker's logo in setup
+  uint8_t reserved2[5];
+  uint8_t showSetupHint;  // the logo screen names the setup keys; no board picture on 4K screens
+  uint8_t reserved8;
+  uint8_t unbrandedFlash;  // no maker's logo in the firmware update
+  uint8_t reserved10[14];
+  uint8_t offerInternetUpdate;
+  uint8_t reserved25[4];
+};
+static_assert(offsetof(BOARD_ITEM_CONTROL, showSetupHint) == 7);
+static_assert(offsetof(BOARD_ITEM_CONTROL, offerInternetUpdate) == 24);
+static_assert(sizeof(BOARD_ITEM_CONTROL) == 29);
