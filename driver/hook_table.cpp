@@ -1,21 +1,31 @@
 // What runs at each hook, in order. A board adds its own functions here.
 #include "engine/commit/commit_actions.h"
 #include "engine/hooks/hooks.h"
+#include "post/boot/port_labels.h"
+#include "post/console/color_scheme.h"
+#include "post/flow/hot_keys.h"
+#include "post/flow/post_flow.h"
+#include "post/flow/setup_entry.h"
+#include "post/input/control_action.h"
+#include "post/logo/graphics_mode.h"
+#include "post/logo/post_screen.h"
+#include "post/passwords/password_prompt.h"
+#include "post/passwords/stored_passwords.h"
 
 namespace {
 
 constexpr HOOK_RECORD kHooks[] = {
-    Implement<HookShowPostScreen>(),
-    Implement<HookPostPasswordCheck>(),
-    Implement<HookProcessEnterSetup>(),
+    Implement<HookShowPostScreen, ShowPostLogo, ShowUhdPostLogo>(),
+    Implement<HookPostPasswordCheck, CheckUserPasswordOnPost>(),
+    Implement<HookProcessEnterSetup, CheckSetupPassword, LabelBootOptionPorts>(),
     Implement<HookBeforeBoot>(),
-    Implement<HookDriverStartup>(),
+    Implement<HookDriverStartup, InitPostState, InstallPostHotKeyProtocol>(),
     Implement<HookPostFlowStart>(),
-    Implement<HookKeyToAction>(),
-    Implement<HookCheckPostHotKeys>(),
-    Implement<HookBeforeLegacyBoot>(),
+    Implement<HookKeyToAction, MapKeyToAction>(),
+    Implement<HookCheckPostHotKeys, CheckPostHotKeys, ForwardPostKeyCheck>(),
+    Implement<HookBeforeLegacyBoot, SelectNativeGopMode>(),
     Implement<HookAfterLegacyBoot>(),
-    Implement<HookBeforeEfiBoot>(),
+    Implement<HookBeforeEfiBoot, CancelBootFlowTimer, SelectNativeGopMode>(),
     Implement<HookAfterEfiBoot>(),
     Implement<HookAfterSaveChanges>(),
     Implement<HookAfterLoadDefaults>(),
@@ -24,21 +34,21 @@ constexpr HOOK_RECORD kHooks[] = {
     Implement<HookReserved11>(),
     Implement<HookReserved12>(),
     Implement<HookReserved13>(),
-    Implement<HookEncodePassword>(),
-    Implement<HookColorScheme>(),
+    Implement<HookEncodePassword, EncodePasswordInPlace>(),
+    Implement<HookColorScheme, GetColorScheme>(),
     Implement<HookInvalidKey>(),
     Implement<HookAfterRestoreUserDefaults>(),
     Implement<HookAfterInitDefaultsCaches>(),
     Implement<HookAfterLoadPreviousValues>(),
     Implement<HookSetupValueChanged>(),
     Implement<HookShowBbsPopup>(),
-    Implement<HookBootBbsPopupSelection>(),
+    Implement<HookBootBbsPopupSelection, BootFromBbsPopup>(),
     Implement<HookLoadDefaults, RunLoadDefaults>(),
-    Implement<HookBeforeSetupReset>(),
-    Implement<HookMouseToAction>(),
+    Implement<HookBeforeSetupReset, ClearCmosFlag84, SetSataDeviceFeatures>(),
+    Implement<HookMouseToAction, MapMouseToAction>(),
     Implement<HookBeforeBootFromMenu>(),
     Implement<HookConsoleReady>(),
-    Implement<HookSetupEnter>(),
+    Implement<HookSetupEnter, MarkSetupEntryPages>(),
     Implement<HookAfterPostScreenShown>(),
     Implement<HookReserved24>(),
     Implement<HookLogoDismissed>(),

@@ -8,3 +8,6 @@ EFI_STATUS RunGraphicalSetup();
 
 // Tells other drivers and the hooks that setup is being entered; acts once per boot.
 void SignalSetupEnter();
+
+// Releases the setup data model and the caches of a setup run, and returns `status`.
+EFI_STATUS StopSetupDriver(EFI_STATUS status);

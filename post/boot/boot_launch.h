@@ -10,6 +10,9 @@
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/types.h"
 
+// What a device boots when its option names no file.
+inline constexpr std::u16string_view kRemovableMediaFile = u"\\EFI\\BOOT\\BOOTX64.EFI";
+
 // `order` is the boot order from this option on, which ranks the legacy devices; it may be empty.
 EFI_STATUS BootFromOptionNumber(uint16_t number, std::span<const uint16_t> order = {});
 

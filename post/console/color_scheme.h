@@ -29,3 +29,6 @@ extern COLOR_SCHEME gColorScheme;
 
 // Default of the colour scheme hook.
 EFI_STATUS GetColorScheme(COLOR_SCHEME* scheme);
+
+// The scheme as the board's hooks have it.
+COLOR_SCHEME RunColorSchemeHook();

@@ -19,13 +19,19 @@ EFI_STATUS RegisterConsoleNotifications();
 void UnregisterConsoleNotifications();
 
 // Chooses the text geometry, asks for the POST password, shows the POST screen and starts the
-// hot-key timer.
+// hot-key timer. Acts once.
 void InitializeConsole();
 
 void RefreshGraphicsOutput();
 
 // Selects the console mode that has the text screen's geometry, else 80x24.
 EFI_STATUS SelectTextMode();
+
+// The same, only when the console is in another mode.
+void EnsureTextMode();
+
+// Selects the text mode when the console is larger than the text screen in both directions.
+void LeaveOversizedTextMode();
 
 // Gives the text screen the size of the console's current mode, as far as the buffer allows.
 void AdoptConsoleGeometry();

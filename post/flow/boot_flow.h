@@ -20,6 +20,14 @@ extern std::optional<uint16_t> gKeyBootOption;
 // Index of the page that setup opens first.
 extern uint32_t gStartPageIndex;
 
+// What `BootFlow::BoardHotKey` does; the hot key that chooses the flow sets it.
+using BootFlowHandler = EFI_STATUS (*)();
+extern BootFlowHandler gBoardHotKeyHandler;
+
+// The `BootFlow` variable, which reads as Normal when it is absent.
+BootFlow ReadBootFlow();
+void StoreBootFlow(BootFlow flow);
+
 // Acts on the stored boot flow. EFI_UNSUPPORTED: stay in setup; EFI_NOT_STARTED: skip the wait.
 EFI_STATUS DispatchBootFlow();
 

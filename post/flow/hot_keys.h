@@ -7,7 +7,11 @@
 void CheckPostHotKeys(EFI_EVENT event, void* context);
 void ForwardPostKeyCheck(EFI_EVENT event, void* context);
 
-// Runs the hot-key hook once.
+// Setup was asked for, or a boot flow chosen; further keys are left alone.
+bool IsPostDecided();
+
+// Runs the hot-key hook once; the first can serve as a notify function.
+void RunHotKeyHook(EFI_EVENT event, void* context);
 void CheckHotKeysNow();
 
 // Runs the hot-key hook every half second, until it is stopped.

@@ -14,6 +14,9 @@ extern bool gPostOutputEnabled;
 // Cancelled and closed before setup or a boot option starts, when it is set.
 extern EFI_EVENT gBootFlowTimer;
 
+// How many calls of `RunPostFlow` are under way; a boot option may call it again.
+extern uint64_t gPostEntryCount;
+
 // Returns only from a nested call, or when boot flow 7 leaves the boot to the firmware.
 EFI_STATUS RunPostFlow();
 

@@ -43,3 +43,6 @@ struct MOUSE_EVENT_RECORD {
 // so that a board can replace the mappings.
 CONTROL_ACTION MapKeyToAction(KEY_RECORD key);
 CONTROL_ACTION MapMouseToAction(const MOUSE_EVENT_RECORD* event);
+
+CONTROL_ACTION RunKeyActionHook(const KEY_RECORD& key);
+CONTROL_ACTION RunMouseActionHook(const MOUSE_EVENT_RECORD* event);

@@ -49,8 +49,3 @@ EFI_STATUS DrawImage(ByteView file, Placement placement, ptrdiff_t x, ptrdiff_t 
 // Draws pixels whose rows lie `rowPixels` apart, clipped to the screen.
 void BltImageAtPlacement(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* pixels, Placement placement,
                          size_t width, size_t height, ptrdiff_t x, ptrdiff_t y, size_t rowPixels);
-
-// Resamples blue, green and red; the fourth byte of the destination is left alone.
-void ScaleImageBilinear(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* source, size_t sourceWidth,
-                        size_t sourceHeight, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* destination,
-                        size_t destinationWidth, size_t destinationHeight);

@@ -8,6 +8,12 @@
 // Hook: draws the logo and the badges, and publishes them as the boot graphics.
 void ShowPostLogo();
 
+// At least 3840 pixels wide or 2160 high.
+bool IsUhdScreen();
+
+// Draws the picture of a firmware-volume file unscaled, at the bottom of the screen.
+void DrawFullScreenLogo(const EFI_GUID& file);
+
 // Hook: on a 4K screen, draws the full-screen logo.
 void ShowUhdPostLogo();
 

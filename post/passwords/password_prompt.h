@@ -15,6 +15,9 @@ bool CheckPostPassword();
 // Hook: `CheckPostPassword`, unless the board's password state waives it.
 bool CheckUserPasswordOnPost();
 
+// Runs every power-on password check. True when any of them took a password.
+bool RunPasswordCheckHook();
+
 // Finds the board's password state, for `CheckUserPasswordOnPost`.
 void LocatePasswordState();
 

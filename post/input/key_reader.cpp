@@ -1,0 +1,90 @@
+#include "post/input/key_reader.h"
+
+#include "platform/hw/hardware.h"
+#include "platform/uefi/console.h"
+#include "platform/uefi/events.h"
+
+namespace {
+
+constexpr uint64_t kKeyWait = 50 * kTimerMillisecond;
+
+constexpr uint32_t kModifierPairs[] = {
+    EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED,
+    EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED,
+    EFI_LEFT_ALT_PRESSED | EFI_RIGHT_ALT_PRESSED,
+    EFI_LEFT_LOGO_PRESSED | EFI_RIGHT_LOGO_PRESSED,
+};
+
+KeyCodeProtocol* FindKeyboard() {
+  return gST->ConsoleInHandle ? HandleProtocol<KeyCodeProtocol>(gST->ConsoleInHandle) : nullptr;
+}
+
+// The position of the first event to be signalled. The firmware waits only at TPL_APPLICATION,
+// but dialogs also run inside notify functions.
+size_t WaitAtAnyTpl(std::span<EFI_EVENT> events) {
+  size_t index = 0;
+  if (GetCurrentTpl() == TPL_APPLICATION &&
+      !IsError(gBS->WaitForEvent(events.size(), events.data(), &index))) {
+    return index;
+  }
+  for (;; PauseProcessor()) {
+    for (index = 0; index < events.size(); ++index) {
+      if (gBS->CheckEvent(events[index]) != EFI_NOT_READY) return index;
+    }
+  }
+}
+
+}  // namespace
+
+bool MatchKeyShiftState(uint32_t actual, uint32_t wanted) {
+  for (uint32_t pair : kModifierPairs) {
+    if ((wanted & pair) == pair && (actual & pair) != 0) actual |= pair;
+  }
+  return ((actual ^ wanted) & ~EFI_SHIFT_STATE_VALID) == 0;
+}
+
+bool IsKey(const KEY_RECORD& key, uint16_t scanCode, char16_t character, uint32_t shiftState) {
+  return key.scanCode == scanCode && key.unicodeChar == character &&
+         MatchKeyShiftState(key.shiftState, shiftState);
+}
+
+std::optional<KEY_RECORD> PollKey() {
+  KeyCodeProtocol* keyboard = FindKeyboard();
+  KEY_RECORD key{};
+  if (!keyboard || IsError(keyboard->ReadKey(keyboard, &key)) || key.IsLoneModifier()) {
+    return std::nullopt;
+  }
+  return key;
+}
+
+void DiscardQueuedKeys() {
+  KeyCodeProtocol* keyboard = FindKeyboard();
+  KEY_RECORD key{};
+  while (keyboard && !IsError(keyboard->ReadKey(keyboard, &key))) {
+  }
+}
+
+EFI_STATUS ReadKeyRecord(KEY_RECORD* key) {
+  KeyCodeProtocol* keyboard = FindKeyboard();
+  if (!keyboard) return EFI_UNSUPPORTED;
+
+  EFI_EVENT events[] = {keyboard->WaitForKey, nullptr};
+  const EFI_STATUS status = CreateTimer(events[1], nullptr, nullptr, TimerRelative, kKeyWait);
+  if (IsError(status)) return status;
+  const bool timedOut = WaitAtAnyTpl(events) != 0;
+  CloseTimer(events[1]);
+
+  const std::optional<KEY_RECORD> read = timedOut ? std::nullopt : PollKey();
+  if (!read) return EFI_NOT_READY;
+  *key = *read;
+  DiscardQueuedKeys();
+  return EFI_SUCCESS;
+}
+
+void WaitForConsoleKey() {
+  if (gST->ConIn) WaitAtAnyTpl({&gST->ConIn->WaitForKey, 1});
+}
+
+void ResetConsoleInput() {
+  if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
+}
