@@ -3,6 +3,12 @@ add_library(house_rules INTERFACE)
 target_include_directories(house_rules INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 target_compile_options(house_rules INTERFACE
   -Wall -Wextra -Werror -Wno-missing-field-initializers -fno-rtti)
+# When it optimises, GCC 12 raises these on sound uses of std::string and std::optional.
+set(false_alarms -Wno-dangling-pointer -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread
+  -Wno-array-bounds -Wno-maybe-uninitialized)
+if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND NOT ZELT_SANITIZE)
+  target_compile_options(house_rules INTERFACE ${false_alarms})
+endif()
 
 # add_layer(<folder> [USES <layers below>]): a library of all sources in the folder.
 # Those under freestanding/ go into the firmware images only.

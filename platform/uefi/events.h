@@ -55,3 +55,15 @@ class ScopedApplicationTpl {
  private:
   EFI_TPL saved_;
 };
+
+// Keeps notify functions up to the given level from running for a scope.
+class ScopedRaisedTpl {
+ public:
+  explicit ScopedRaisedTpl(EFI_TPL tpl) : saved_(gBS->RaiseTPL(tpl)) {}
+  ScopedRaisedTpl(const ScopedRaisedTpl&) = delete;
+  ScopedRaisedTpl& operator=(const ScopedRaisedTpl&) = delete;
+  ~ScopedRaisedTpl() { gBS->RestoreTPL(saved_); }
+
+ private:
+  EFI_TPL saved_;
+};

@@ -42,3 +42,9 @@ struct EFI_HOB_UEFI_CAPSULE {
   uint64_t Length;
 };
 static_assert(sizeof(EFI_HOB_UEFI_CAPSULE) == 24);
+
+// The first block of the list, or null when the configuration table names none.
+const EFI_HOB_HANDOFF_INFO_TABLE* FindHobList();
+
+// The next capsule block after `current`, or null when the list ends first.
+const EFI_HOB_UEFI_CAPSULE* FindNextCapsuleHob(const EFI_HOB_GENERIC_HEADER& current);
