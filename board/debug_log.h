@@ -1,13 +1,23 @@
+// The board's log, which is debug.log under QEMU.
 #pragma once
 
+#include <string_view>
+
+#include "platform/runtime/ascii_print.h"
 #include "platform/uefi/types.h"
 
 namespace board {
 
-// Writes one line, in the ASCII print dialect, to the debug port (debug.log under QEMU).
-void Log(const char* format, ...);
+void WriteLog(std::string_view text);
 
-// Installs the status-code protocol, which logs "status code TTTTTTTT VVVVVVVV" (type, value).
-EFI_STATUS StartStatusCodeLog();
+// One line, in the dialect of AsciiPrint.
+template <typename... Arguments>
+void Log(std::string_view format, const Arguments&... arguments) {
+  WriteLog(AsciiPrint(format, arguments...) + '\n');
+}
+
+// Takes other drivers' debug text into the log, and their status codes as
+// "status code TTTTTTTT VVVVVVVV" (type and value).
+EFI_STATUS StartDebugLog();
 
 }  // namespace board

@@ -8,7 +8,8 @@ namespace board {
 // setup driver from it. EFI_NOT_STARTED when the driver did not come up.
 EFI_STATUS StartBoard(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable);
 
-// The board's entry point: StartBoard, then the driver's POST flow.
+// The board's entry point: StartBoard, then the driver's POST flow. It always succeeds, as the
+// firmware would unload a board that failed while its protocols are still in use.
 EFI_STATUS BoardEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable);
 
 }  // namespace board

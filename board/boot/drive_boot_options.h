@@ -1,0 +1,15 @@
+// The board's share of the `Boot####` variables.
+#pragma once
+
+#include "platform/uefi/types.h"
+
+namespace board {
+
+// Deletes the options for the host's built-in applications, which it adds anew at every boot.
+EFI_STATUS RemoveHostBootOptions();
+
+// Gives each attached file system an option at the end of `BootOrder`, unless it has one, and
+// deletes those made earlier for drives that have gone. Other options are left alone.
+EFI_STATUS UpdateDriveBootOptions();
+
+}  // namespace board

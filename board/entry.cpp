@@ -1,0 +1,80 @@
+#include "board/entry.h"
+
+#include "board/boot/drive_boot_options.h"
+#include "board/console/console_control.h"
+#include "board/console/keyboard.h"
+#include "board/debug_log.h"
+#include "board/host_firmware.h"
+#include "board/options.h"
+#include "board/pointer/pointer.h"
+#include "board/pointer/usb_tablet.h"
+#include "board/skin/skin_images.h"
+#include "board/variables/kept_variables.h"
+#include "platform/hw/hardware.h"
+#include "platform/protocols/post_services.h"
+#include "platform/uefi/services.h"
+
+namespace board {
+namespace {
+
+enum class Fitted { Always, OnRequest };
+
+// The board option "<name>" turns on a part that is fitted on request; "no-<name>" leaves out any.
+struct BOARD_PART {
+  std::string_view name;
+  EFI_STATUS (*start)();
+  Fitted fitted = Fitted::Always;
+};
+
+// In start-up order. A part that fails is logged, and the board goes on without it.
+constexpr BOARD_PART kBoardParts[] = {
+    {"debug-log", StartDebugLog},
+    {"watchdog-stop", StopWatchdog},
+    {"kept-variables", StartKeptVariables},
+    {"controllers", ConnectAllControllers},
+    {"volume", PublishSetupVolume},
+
+    // What the driver may look for from its first moment.
+    {"keyboard", StartKeyboard},
+    {"pointer", StartPointer},
+    {"usb-tablet", StartUsbTablet},
+    {"skin", StartSkinImages},
+    {"host-menu-removal", RemoveHostBootOptions},
+    {"drive-boot-options", UpdateDriveBootOptions},
+
+    {"driver", DispatchSetupDriver},
+
+    // The last of the console's protocols: its arrival brings the POST screen up.
+    {"console-control", StartConsoleControl},
+};
+
+bool IsFitted(const BOARD_PART& part) {
+  if (HasOption(std::string("no-").append(part.name))) return false;
+  return part.fitted == Fitted::Always || HasOption(part.name);
+}
+
+}  // namespace
+
+EFI_STATUS StartBoard(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable) {
+  BindFirmwareServices(imageHandle, systemTable);
+  Log("board: entered at tsc %lu", ReadTimeStampCounter());
+  for (const BOARD_PART& part : kBoardParts) {
+    if (!IsFitted(part)) continue;
+    if (const EFI_STATUS status = part.start(); IsError(status)) {
+      Log("board: %a failed: %r", part.name, status);
+    }
+  }
+  return IsProtocolInstalled(PostServicesProtocol::kGuid) ? EFI_SUCCESS : EFI_NOT_STARTED;
+}
+
+EFI_STATUS BoardEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable) {
+  EFI_STATUS status = StartBoard(imageHandle, systemTable);
+  if (!IsError(status)) {
+    Log("board: running POST");
+    status = LocateProtocol<PostServicesProtocol>()->RunPostFlow();
+  }
+  Log("board: leaving the boot to the host firmware: %r", status);
+  return EFI_SUCCESS;
+}
+
+}  // namespace board
