@@ -33,3 +33,6 @@ extern const MESSAGE_BOX_RECORD kSaveFailedBox;
 // A box with one button, through the post-manager protocol, so in whichever front end is up.
 // EFI_NOT_FOUND when that protocol is not installed.
 EFI_STATUS ShowNotice(std::u16string_view title, std::u16string_view text);
+
+// Tells of a limit that the forms exceed, in a box that closes by itself.
+void ShowUnrecoverableError(const char16_t* text);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/model/records.h"
 
@@ -11,6 +12,12 @@ inline constexpr uint16_t kDynamicQuestionValue = 0xFFFF;
 
 // The GetSuppressIfValue of an ACTION that is fired periodically.
 inline constexpr uint16_t kPeriodicActionValue = 11;
+
+// The conditions that enclose `statement`, from `outermost` inward.
+std::vector<Opcode> GetEnclosingConditions(const Opcode& outermost, const Opcode& statement);
+
+// The EQ_ID_VAL or EQ_ID_VAL_LIST that comes first in a condition's expression, or none.
+Opcode FindComparison(const Opcode& condition);
 
 // The variable of the question that the outermost condition compares with a constant; else 0.
 uint32_t GetConditionVariableIndex(const CONTROL_INFO& control);

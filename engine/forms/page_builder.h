@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/uefi/types.h"
+#include "engine/model/records.h"
 
 // Keeps the built-in pages of every form set that is present and unchanged, parses all others,
 // and starts to watch for package changes. Frees the previous build.
@@ -13,6 +13,10 @@ EFI_STATUS BuildSetupPages();
 void FreeParsedSetupData();
 
 bool IsSetupModelBuilt();
+
+// Parses a form set and puts its pages in the list: each in the place of the withdrawn page of its
+// form when that has as many controls, else at the end. Returns the status of the parse.
+EFI_STATUS AddFormSetPages(FORMSET_INFO& formSet);
 
 // Makes newly parsed pages and variables reachable: sizes the caches, renews the lookups and
 // resolves the references between form sets.
