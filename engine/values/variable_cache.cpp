@@ -1,0 +1,199 @@
+#include "engine/values/variable_cache.h"
+
+#include <algorithm>
+
+#include "engine/commit/option_orders.h"
+#include "engine/hooks/hooks.h"
+#include "engine/model/post_status.h"
+#include "engine/model/setup_data.h"
+#include "engine/ports.h"
+#include "engine/values/defaults.h"
+#include "engine/values/value_conversion.h"
+#include "engine/values/variable_store.h"
+#include "platform/runtime/byte_reader.h"
+
+VARIABLE_CACHE gVariableCache;
+bool gOptionNamesStale = false;
+
+namespace {
+
+constexpr uint32_t kResetNoticeVarStoreId = 0xF017;
+
+// Counts, lists and commands: writing one is not a change of a setting.
+constexpr std::pair<uint32_t, uint32_t> kBookkeepingVariables[] = {
+    {4, 4}, {9, 15}, {17, 20}, {22, 22}, {24, 30}};
+
+VARIABLE_CACHE gNvramCache;
+
+bool IsSetting(uint32_t index) {
+  return std::ranges::none_of(kBookkeepingVariables, [index](const auto& range) {
+    return index >= range.first && index <= range.second;
+  });
+}
+
+// False when memory ran out.
+bool CopyEntry(VARIABLE_CACHE_ENTRY& to, ByteView from) {
+  to = Buffer::Copy(from);
+  return to.size() == from.size();
+}
+
+void TakeNvramSnapshot() {
+  VARIABLE_CACHE snapshot;
+  for (uint32_t index = 0; index < gVariableList.size(); ++index) {
+    snapshot.entries.push_back(GetSetupVariable(index));
+  }
+  gNvramCache = std::move(snapshot);
+}
+
+// The snapshot may be older than the last change of the forms.
+void UpdateSnapshotPageCount() {
+  uint16_t count = 0;
+  VARIABLE_CACHE_ENTRY* entry = gNvramCache.Entry(kDynamicPageCountVariable);
+  if (entry && !IsError(GetVariableValue(kDynamicPageCountVariable, 0, sizeof(count), &count))) {
+    WriteAt(entry->Span(), 0, count);
+  }
+}
+
+EFI_STATUS FillFromFallback(const VARIABLE_CACHE& fallback) {
+  bool copied = CopyEntry(gVariableCache.privateValues, fallback.privateValues.View());
+  for (uint32_t index = 0; index < gVariableCache.entries.size(); ++index) {
+    VARIABLE_CACHE_ENTRY& entry = gVariableCache.entries[index];
+    if (entry.empty()) copied &= CopyEntry(entry, fallback.View(index));
+  }
+  return copied ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
+}  // namespace
+
+VARIABLE_CACHE_ENTRY* VARIABLE_CACHE::Entry(uint32_t index) {
+  if (index == kPrivateVariable) return Exists() ? &privateValues : nullptr;
+  return index < entries.size() ? &entries[index] : nullptr;
+}
+
+ByteView VARIABLE_CACHE::View(uint32_t index) const {
+  if (index == kPrivateVariable) return privateValues.View();
+  return index < entries.size() ? entries[index].View() : ByteView{};
+}
+
+EFI_STATUS ReadCacheValue(VARIABLE_CACHE& cache, uint32_t index, size_t offset, ByteSpan value) {
+  std::ranges::fill(value, 0);
+  if (!cache.Entry(index) || value.empty()) return EFI_INVALID_PARAMETER;
+  if (index != kPrivateVariable && cache.View(index).empty()) {
+    ReloadCacheEntry(cache, index);
+    if (cache.View(index).empty()) return EFI_INVALID_PARAMETER;
+  }
+  const ByteView entry = cache.View(index);
+  if (offset < entry.size()) CopyBytes(value, entry.subspan(offset));
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS WriteCacheValue(VARIABLE_CACHE& cache, uint32_t index, size_t offset, ByteView value) {
+  VARIABLE_CACHE_ENTRY* entry = cache.Entry(index);
+  if (!entry || value.empty()) return EFI_INVALID_PARAMETER;
+  const size_t end = offset + value.size();
+  if (end > entry->size() && !entry->Resize(end)) return EFI_OUT_OF_RESOURCES;
+  CopyBytes(entry->Span().subspan(offset), value);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS GetVariableValue(uint32_t index, size_t offset, size_t width, void* value,
+                            bool fromDefaults) {
+  if (!value) return EFI_INVALID_PARAMETER;
+  VARIABLE_CACHE& cache =
+      fromDefaults || !gVariableCache.Exists() ? gStdDefaultsCache : gVariableCache;
+  const ByteSpan bytes(static_cast<uint8_t*>(value), width);
+  const EFI_STATUS status = ReadCacheValue(cache, index, offset, bytes);
+  if (!IsError(status) && index == kLanguageVariable) {
+    std::ranges::fill(bytes, 0);
+    CopyBytes(bytes, BytesOf(LanguageCodeToIndex(cache.View(index))));
+  }
+  return status;
+}
+
+EFI_STATUS SetVariableValueQuiet(uint32_t index, size_t offset, size_t width, const void* value) {
+  if (!value || width == 0) return EFI_INVALID_PARAMETER;
+  const ByteView bytes(static_cast<const uint8_t*>(value), width);
+  if (!IsConvertedVariable(index)) return WriteCacheValue(gVariableCache, index, offset, bytes);
+
+  const uint64_t choice = ReadNumber(bytes);
+  if (!gVariableCache.Entry(index) || choice > UINT16_MAX) return EFI_INVALID_PARAMETER;
+  Buffer converted = ConvertToStoredValue(index, offset, static_cast<uint16_t>(choice));
+  if (converted.empty()) return EFI_INVALID_PARAMETER;
+  *gVariableCache.Entry(index) = std::move(converted);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS SetVariableValue(uint32_t index, size_t offset, size_t width, const void* value) {
+  EFI_STATUS status = SetVariableValueQuiet(index, offset, width, value);
+  if (IsError(status) && IsConvertedVariable(index)) return status;
+  if (index == kLanguageVariable) {
+    RefreshTextApplication();
+    status = SetSetupVariable(index, gVariableCache.View(index));
+  }
+  if (IsSetting(index)) {
+    RunHook(HookSetupValueChanged);
+    gOptionNamesStale = true;
+  }
+  return status;
+}
+
+Buffer GetVariableCacheCopy(uint32_t index, size_t maxSize) {
+  const ByteView entry = gVariableCache.View(index);
+  return Buffer::Copy(maxSize != 0 && maxSize < entry.size() ? entry.first(maxSize) : entry);
+}
+
+Buffer GetVariableOrCache(uint32_t index, size_t maxSize) {
+  Buffer cached = GetVariableCacheCopy(index, maxSize);
+  return cached ? std::move(cached) : GetSetupVariable(index);
+}
+
+void ReloadCacheEntry(VARIABLE_CACHE& cache, uint32_t index) {
+  Buffer stored = GetSetupVariable(index);
+  VARIABLE_CACHE_ENTRY* entry = cache.Entry(index);
+  if (stored && entry) *entry = std::move(stored);
+}
+
+void RefreshVariableCacheEntry(uint32_t index) {
+  if (!gVariableCache.Exists()) LoadVariableCache();
+  ReloadCacheEntry(gVariableCache, index);
+}
+
+std::optional<uint32_t> FindVariableByStoreId() {
+  const auto found =
+      std::ranges::find(gVariableList, kResetNoticeVarStoreId, &VARIABLE_INFO::varStoreId);
+  if (found == gVariableList.end()) return std::nullopt;
+  return static_cast<uint32_t>(found - gVariableList.begin());
+}
+
+EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* fallback) {
+  if (gVariableCache.Exists()) FreeNvramCache();
+  FreeVariableCache();
+  VARIABLE_CACHE loaded;
+  EFI_STATUS status = CopyNvramCache(loaded);
+  if (IsError(status)) return status;
+  gVariableCache = std::move(loaded);
+  if (fallback) status = FillFromFallback(*fallback);
+  MarkDisabledOptions(gVariableCache);
+  return status;
+}
+
+void FreeVariableCache() {
+  gVariableCache = {};
+  UndoOptionDeletions();
+}
+
+EFI_STATUS CopyNvramCache(VARIABLE_CACHE& copy) {
+  if (gVariableList.empty()) return EFI_NOT_FOUND;
+  if (gNvramCache.entries.size() != gVariableList.size() ||
+      gPostStatus <= PostStatus::EnteringSetup) {
+    TakeNvramSnapshot();
+  }
+  UpdateSnapshotPageCount();
+  copy = {};
+  for (const VARIABLE_CACHE_ENTRY& entry : gNvramCache.entries) {
+    if (!CopyEntry(copy.entries.emplace_back(), entry.View())) return EFI_OUT_OF_RESOURCES;
+  }
+  return EFI_SUCCESS;
+}
+
+void FreeNvramCache() { gNvramCache = {}; }

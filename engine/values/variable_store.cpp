@@ -1,0 +1,57 @@
+#include "engine/values/variable_store.h"
+
+#include <algorithm>
+
+#include "engine/model/setup_data.h"
+#include "engine/values/config_routing.h"
+#include "engine/values/variable_cache.h"
+#include "platform/uefi/variables.h"
+
+namespace {
+
+// The framework's own variables, which it reads and writes itself however the forms declare them.
+constexpr std::pair<uint32_t, uint32_t> kFrameworkVariables[] = {{1, 15}, {22, 25}, {47, 54}};
+
+uint32_t GetAttributes(const VARIABLE_INFO& variable) {
+  return variable.attributes != 0 ? variable.attributes : kStoredRuntimeVariable;
+}
+
+}  // namespace
+
+bool IsEfiVarStore(uint32_t index) {
+  const VARIABLE_INFO* variable = GetVariableRecord(index);
+  return (variable && variable->kind == VarStoreKind::Efi) ||
+         std::ranges::any_of(kFrameworkVariables, [index](const auto& range) {
+           return index >= range.first && index <= range.second;
+         });
+}
+
+Buffer GetSetupVariable(uint32_t index) {
+  VARIABLE_INFO* variable = GetVariableRecord(index);
+  if (!variable) return {};
+  if (variable->readFromCache) return GetVariableCacheCopy(index);
+  Buffer value;
+  if (IsEfiVarStore(index)) {
+    // A variable that exists can only be written with the attributes that it has.
+    uint32_t attributes = 0;
+    value = ReadVariable(variable->name.c_str(), variable->guid, &attributes);
+    if (value) variable->attributes = attributes;
+  } else if (IsError(ExtractVarstoreData(*variable, 0, variable->size, value))) {
+    return {};
+  }
+  return value;
+}
+
+EFI_STATUS WriteVariableStore(uint32_t index, ByteView value) {
+  const VARIABLE_INFO* variable = GetVariableRecord(index);
+  if (!variable || value.empty()) return EFI_INVALID_PARAMETER;
+  if (variable->skipStoreWrite) return EFI_SUCCESS;
+  if (!IsEfiVarStore(index)) return RouteVarstoreData(*variable, value);
+  return WriteVariable(variable->name.c_str(), variable->guid, GetAttributes(*variable), value);
+}
+
+EFI_STATUS SetSetupVariable(uint32_t index, ByteView value) {
+  const EFI_STATUS status = WriteVariableStore(index, value);
+  if (!IsError(status)) RefreshVariableCacheEntry(index);
+  return status;
+}
