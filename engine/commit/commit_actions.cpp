@@ -1,0 +1,173 @@
+#include "engine/commit/commit_actions.h"
+
+#include <algorithm>
+
+#include "engine/base/hii_strings.h"
+#include "engine/boot_options/bbs_groups.h"
+#include "engine/callbacks/callback_context.h"
+#include "engine/callbacks/driver_callbacks.h"
+#include "engine/commit/first_error.h"
+#include "engine/commit/option_orders.h"
+#include "engine/expressions/conditions.h"
+#include "engine/forms/question_fields.h"
+#include "engine/hooks/hooks.h"
+#include "engine/model/setup_data.h"
+#include "engine/model/setup_run.h"
+#include "engine/ports.h"
+#include "engine/values/defaults.h"
+#include "engine/values/variable_store.h"
+#include "platform/protocols/commit_events.h"
+#include "platform/uefi/events.h"
+
+namespace {
+
+constexpr uint32_t kVariablesWithoutDefaults[] = {
+    kLanguageVariable,         kUserDefaultsVariable,    kDriveSecurityStatusVariable,
+    kDeleteBootOptionVariable, kAddBootOptionVariable,   kLegacyGroupCountVariable,
+    kBbsDeviceCountVariable,   kAddDriverOptionVariable, kDeleteDriverOptionVariable};
+
+bool IsDeclined(const MESSAGE_BOX_RECORD* record) { return record && !ConfirmMessageBox(*record); }
+
+uint16_t RememberBbsGroup() { return gCurrentBbsGroup ? gCurrentBbsGroup->number : 0; }
+
+void RestoreBbsGroup(uint16_t number) {
+  gCurrentBbsGroup = BootOptionByNumber(number);
+  if (!gCurrentBbsGroup) return;
+  const auto count = static_cast<uint16_t>(gCurrentBbsGroup->bbsDevices.size());
+  SetVariableValue(kBbsDeviceCountVariable, 0, sizeof(count), &count);
+}
+
+void WriteDefault(const CONTROL_INFO& control, ByteView value) {
+  const uint32_t index = control.variableIndex;
+  const size_t offset = GetQuestionOffset(control);
+  if (index == kPasswordVariable && offset < kPasswordFieldsSize) return;
+  WriteCacheValue(gVariableCache, index, offset, value);
+}
+
+// An order is replaced as a whole, whichever of its slots the question shows.
+void ReplaceOrder(uint32_t index, ByteView defaults) {
+  Buffer order = index == kLegacyDevOrderVariable ? OrderLegacyGroupsByBootOrder(defaults)
+                                                  : Buffer::Copy(defaults);
+  VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
+  if (order && entry) *entry = std::move(order);
+}
+
+void CopyDefault(const CONTROL_INFO& control, const VARIABLE_CACHE& defaults) {
+  const ByteView entry = defaults.View(control.variableIndex);
+  const size_t offset = GetQuestionOffset(control);
+  const size_t width = GetStorageWidth(control.question);
+  if (width == 0 || offset + width > entry.size()) return;
+  if (IsConvertedVariable(control.variableIndex)) return ReplaceOrder(control.variableIndex, entry);
+  WriteDefault(control, entry.subspan(offset, width));
+}
+
+// A driver that knows its question's default answers the callback with it.
+bool LeavesDefaultToSetup(const CONTROL_INFO& control) {
+  if (!control.interactive) return true;
+  SaveOldQuestionValue(nullptr);
+  return CallQuestionCallback(control, CallbackRequest::DefaultStandard) == EFI_UNSUPPORTED;
+}
+
+void LoadControlDefaults(const VARIABLE_CACHE& defaults) {
+  std::vector<const CONTROL_INFO*> computed;
+  ForEachLiveControl([&](const CONTROL_INFO& control) {
+    if (!control.question || !LeavesDefaultToSetup(control)) return;
+    if (std::ranges::count(kVariablesWithoutDefaults, control.variableIndex) != 0) return;
+    if (!control.defaultIsExpression) return CopyDefault(control, defaults);
+    if (!IsConvertedVariable(control.variableIndex)) computed.push_back(&control);
+  });
+  // These come last, as they may depend on the defaults of other questions.
+  for (const CONTROL_INFO* control : computed) {
+    if (GetStorageWidth(control->question) == 0) continue;
+    WriteDefault(*control, EvaluateDefaultExpression(*control));
+  }
+}
+
+// Whether the user would lose something if the variable were not written.
+bool HasUnsavedValue(uint32_t index) {
+  const ByteView edited = gVariableCache.View(index);
+  const Buffer stored = GetSetupVariable(index);
+  if (stored) return !SameBytes(edited, stored.View());
+  // A store that gives nothing was edited from the defaults, or went away with its driver.
+  const bool hasOwner = IsEfiVarStore(index) || FindPageByHandle(gVariableList[index].hiiHandle);
+  return hasOwner && !SameBytes(edited, gStdDefaultsCache.View(index));
+}
+
+EFI_STATUS SaveVariable(uint32_t index) {
+  if (index == kBootOrderVariable) return SaveBootOptions();
+  if (index == kDriverOrderVariable) return SaveDriverOptions();
+  if (index == kLegacyDevOrderVariable) return SaveLegacyDevOrder();
+  if (gVariableCache.View(index).empty()) return EFI_SUCCESS;
+  const EFI_STATUS status = SetSetupVariable(index, gVariableCache.View(index));
+  return IsError(status) && HasUnsavedValue(index) ? status : EFI_SUCCESS;
+}
+
+EFI_STATUS SaveAllVariables() {
+  SignalProtocolEvent(kBeforeSaveEventGuid);
+  if (const std::optional<uint32_t> notice = FindVariableByStoreId(); notice && gResetRequired) {
+    const uint16_t resetDue = 1;
+    SetVariableValue(*notice, 0, sizeof(resetDue), &resetDue);
+  }
+  FirstError result;
+  for (uint32_t index = 0; index < gVariableList.size(); ++index) result.Note(SaveVariable(index));
+  RunHook(HookAfterSaveChanges);
+  SignalProtocolEvent(kAfterSaveEventGuid);
+  return result.Status();
+}
+
+}  // namespace
+
+EFI_STATUS LoadPreviousValues(bool confirm) {
+  if (IsDeclined(confirm ? &kLoadPreviousValuesBox : nullptr)) return EFI_ABORTED;
+  const uint16_t bbsGroup = RememberBbsGroup();
+  FreeNvramCache();
+  // What has no stored value goes back to what it was when setup began: its default.
+  LoadVariableCache(&gStdDefaultsCache);
+  SetSetupVariable(kLanguageVariable, gStartupLanguage.View());
+  RunHook(HookAfterLoadPreviousValues);
+  RestoreBbsGroup(bbsGroup);
+  gResetRequired = gResetRequired && gChangesSaved;
+  CallAllQuestionCallbacks(CallbackRequest::Retrieve);
+  EndTextEditOnReload();
+  SignalProtocolEvent(kPreviousValuesLoadedEventGuid);
+  return EFI_SUCCESS;
+}
+
+void LoadDefaults(const VARIABLE_CACHE& defaults, const MESSAGE_BOX_RECORD* record) {
+  if (IsDeclined(record)) return;
+  const uint16_t bbsGroup = RememberBbsGroup();
+  {
+    // Drivers that watch the event may use BrowserCallback, too.
+    const ScopedValue inCallback(gInDriverCallback, true);
+    LoadControlDefaults(defaults);
+    SignalProtocolEvent(kDefaultsLoadedEventGuid);
+  }
+  RestoreBbsGroup(bbsGroup);
+  gResetRequired = true;
+  RunHook(HookAfterLoadDefaults);
+  EndTextEditOnReload();
+}
+
+bool SaveChanges(const MESSAGE_BOX_RECORD* record) {
+  if (IsDeclined(record) || CheckNoSubmitIf()) return false;
+  if (const auto pageId = GetTextPageId(); pageId && CheckInconsistentIf(*pageId)) return false;
+  if (!IsError(SaveAllVariables())) return true;
+  ShowNotice(GetString(StringId::Error), GetString(StringId::SaveFailed));
+  return false;
+}
+
+bool SaveAndReset() {
+  if (!SaveChanges(&kSaveAndResetBox)) return false;
+  gChangesSaved = true;
+  gResetRequired = true;
+  return true;
+}
+
+bool ExitWithoutSaving() {
+  if (IsDeclined(&kExitWithoutSavingBox)) return false;
+  LoadPreviousValues(false);
+  gChangesSaved = false;
+  return true;
+}
+
+EFI_STATUS SaveBootOrder() { return CheckNoSubmitIf() ? EFI_ABORTED : SaveAllVariables(); }

@@ -1,0 +1,100 @@
+#include "engine/commit/page_values.h"
+
+#include <algorithm>
+
+#include "engine/commit/first_error.h"
+#include "engine/forms/question_fields.h"
+#include "engine/model/setup_data.h"
+#include "engine/values/variable_cache.h"
+#include "engine/values/variable_store.h"
+
+namespace {
+
+// By page id.
+std::vector<bool> gVisitedPages;
+
+struct VALUE_PLACE {
+  size_t offset;
+  size_t width;
+};
+
+// By variable index, so that each variable is read and written once.
+using ValuePlaces = std::vector<std::vector<VALUE_PLACE>>;
+
+bool IsPageVisited(size_t pageId) { return pageId < gVisitedPages.size() && gVisitedPages[pageId]; }
+
+void MarkPageVisited(size_t pageId) {
+  if (pageId >= gVisitedPages.size()) gVisitedPages.resize(gPageList.size());
+  gVisitedPages[pageId] = true;
+}
+
+// The language and the orders are left out: their cached bytes are not what their stores hold.
+ValuePlaces CollectValues(size_t firstPageId) {
+  ValuePlaces places(gVariableList.size());
+  MarkPageVisited(firstPageId);
+  for (std::vector<size_t> waiting{firstPageId}; !waiting.empty();) {
+    const size_t pageId = waiting.back();
+    waiting.pop_back();
+    for (size_t i = 0; const CONTROL_INFO* control = GetPageControl(pageId, i); ++i) {
+      const size_t destination = control->destinationPageId;
+      const bool isSubmenu =
+          control->type == ControlType::Ref || control->type == ControlType::Submenu;
+      if (isSubmenu && GetPageRecord(destination) && !IsPageVisited(destination)) {
+        MarkPageVisited(destination);
+        waiting.push_back(destination);
+      }
+      const uint32_t index = control->variableIndex;
+      const size_t width = GetStorageWidth(control->question);
+      if (width != 0 && index < places.size() && !IsConvertedVariable(index)) {
+        places[index].push_back({GetQuestionOffset(*control), width});
+      }
+    }
+  }
+  return places;
+}
+
+// False when a place does not lie inside both; the others are copied all the same.
+bool CopyPlaces(ByteSpan to, ByteView from, const std::vector<VALUE_PLACE>& places) {
+  bool allFit = true;
+  for (const auto [offset, width] : places) {
+    const bool fits = offset + width <= std::min(to.size(), from.size());
+    if (fits) CopyBytes(to.subspan(offset), from.subspan(offset, width));
+    allFit &= fits;
+  }
+  return allFit;
+}
+
+// `apply` gets each variable that has a question on the pages and a stored value.
+template <typename Apply>
+EFI_STATUS ForEachStoredVariable(size_t pageId, Apply apply) {
+  const PAGE_INFO* page = GetPageRecord(pageId);
+  if (!page) return EFI_INVALID_PARAMETER;
+  if (!page->IsLive()) return EFI_NOT_FOUND;
+  const ValuePlaces places = CollectValues(pageId);
+  FirstError result;
+  for (uint32_t index = 0; index < places.size(); ++index) {
+    if (places[index].empty()) continue;
+    Buffer stored = GetSetupVariable(index);
+    if (stored && gVariableCache.Entry(index)) result.Note(apply(index, stored, places[index]));
+  }
+  return result.Status();
+}
+
+}  // namespace
+
+EFI_STATUS SubmitPageValues(size_t pageId) {
+  return ForEachStoredVariable(pageId, [](uint32_t index, Buffer& stored, const auto& places) {
+    const bool allFit = CopyPlaces(stored.Span(), gVariableCache.View(index), places);
+    const EFI_STATUS status = WriteVariableStore(index, stored.View());
+    return IsError(status) || allFit ? status : EFI_BAD_BUFFER_SIZE;
+  });
+}
+
+EFI_STATUS DiscardPageValues(size_t pageId) {
+  return ForEachStoredVariable(pageId, [](uint32_t index, Buffer& stored, const auto& places) {
+    const bool allFit = CopyPlaces(gVariableCache.Entry(index)->Span(), stored.View(), places);
+    return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
+  });
+}
+
+void ClearVisitedPages() { gVisitedPages = {}; }
