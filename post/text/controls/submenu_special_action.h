@@ -1,0 +1,11 @@
+// The submenu entries that the setup data makes commands of.
+#pragma once
+
+#include <optional>
+
+#include "engine/model/records.h"
+
+// Does what the control's special record says, if it has one. Nothing is booted while a reset is
+// due: the user is asked to save and reset instead, and the answer, which is then returned, is the
+// application's exit result.
+std::optional<bool> RunSubmenuSpecialAction(CONTROL_INFO& control);
