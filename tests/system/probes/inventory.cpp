@@ -1,0 +1,79 @@
+// Reports what the driver and the board have installed, then echoes keys and pointer events.
+#include <algorithm>
+
+#include "platform/protocols/key_code.h"
+#include "platform/protocols/logo_state.h"
+#include "platform/protocols/pointer.h"
+#include "platform/protocols/post_flow.h"
+#include "platform/protocols/post_services.h"
+#include "platform/runtime/debug.h"
+#include "platform/uefi/console.h"
+#include "platform/uefi/hii.h"
+#include "platform/uefi/variables.h"
+#include "tests/system/probes/probe.h"
+
+namespace {
+
+template <typename Protocol>
+void ReportHandles(const char* name) {
+  std::string handles;
+  for (EFI_HANDLE handle : LocateHandles<Protocol>()) handles += AsciiPrint(" %p", handle);
+  DebugPrint("inventory: %a on [%a ]\n", name, handles);
+}
+
+// Only the driver's and the board's package lists have Korean.
+void ReportLanguageNames() {
+  auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+  auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
+  std::vector<EFI_HII_HANDLE> lists(256);
+  size_t size = lists.size() * sizeof(EFI_HII_HANDLE);
+  database->ListPackageLists(database, EFI_HII_PACKAGE_STRINGS, nullptr, &size, lists.data());
+  lists.resize(size / sizeof(EFI_HII_HANDLE));
+  const auto count = std::count_if(lists.begin(), lists.end(), [strings](EFI_HII_HANDLE list) {
+    char16_t name[32];
+    size_t nameSize = sizeof(name);
+    return !IsError(strings->GetString(strings, "ko-KR", list, 1, name, &nameSize, nullptr));
+  });
+  DebugPrint("inventory: %u package lists have Korean\n", count);
+}
+
+void ReportSystemTable() {
+  EFI_SYSTEM_TABLE copy = *gST;
+  UpdateTableCrc(copy.Hdr);
+  DebugPrint("inventory: table crc ok %u, text input on its handle %u\n",
+             copy.Hdr.CRC32 == gST->Hdr.CRC32,
+             HandleProtocol<EFI_SIMPLE_TEXT_INPUT_PROTOCOL>(gST->ConsoleInHandle) == gST->ConIn);
+}
+
+[[noreturn]] void EchoInput() {
+  auto* keyboard = HandleProtocol<KeyCodeProtocol>(gST->ConsoleInHandle);
+  auto* pointer = LocateProtocol<PointerProtocol>();
+  pointer->SetArea(pointer, 0, 0, 1024, 768);
+  DebugPrint("inventory: listening\n");
+  for (std::string last;; gBS->Stall(1000)) {
+    if (KEY_RECORD key{}; !IsError(keyboard->ReadKey(keyboard, &key))) {
+      DebugPrint("key %x %x %x\n", key.scanCode, key.unicodeChar, key.shiftState);
+    }
+    uint32_t x = 0, y = 0;
+    PointerEvent event{};
+    pointer->Refresh(pointer);
+    pointer->GetPosition(pointer, &x, &y, nullptr);
+    pointer->GetEventCode(pointer, &event);
+    const std::string state = AsciiPrint("pointer %u %u %u\n", x, y, event);
+    if (std::exchange(last, state) != state) DebugPrint("%a", state);
+  }
+}
+
+}  // namespace
+
+EFI_STATUS ProbeEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  ReportHandles<PostServicesProtocol>("post manager");
+  ReportHandles<EFI_FORM_BROWSER2_PROTOCOL>("form browser");
+  ReportHandles<LogoStateProtocol>("logo state");
+  ReportHandles<PostHotKeyProtocol>("hot keys");
+  ReportLanguageNames();
+  ReportSystemTable();
+  const Buffer codes = ReadVariable(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE);
+  DebugPrint("inventory: languages %a\n", reinterpret_cast<const char*>(codes.data()));
+  EchoInput();
+}

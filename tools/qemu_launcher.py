@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""Starts the reference board under QEMU. The system tests build their command lines here too."""
+
+import argparse
+import os
+import shlex
+import shutil
+import socket
+from dataclasses import dataclass, field
+from pathlib import Path
+
+import build_step
+from build_step import BuildError
+from fat_image import FatImage
+
+FIRMWARE_BUILD = Path(__file__).resolve().parent.parent / "build" / "firmware"
+HOST_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
+HOST_BLANK_STORE = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
+ISOLATED_NETWORK = "user,restrict=on"
+
+_VNC_FIRST_PORT = 5900
+
+
+def _escape(value):
+    return str(value).replace(",", ",,")
+
+
+@dataclass
+class QemuConfig:
+    """One machine. Its state folder holds the variable store, the QMP socket and the logs."""
+
+    state: Path
+    rom: Path = FIRMWARE_BUILD / "board.rom"
+    disks: list = field(default_factory=list)  # SATA images
+    usb: list = field(default_factory=list)  # USB drive images
+    options: str = ""  # switches for the board's optional parts
+    network: str = ""  # a -netdev back end; no network card when empty
+    resolution: tuple = (1024, 768)
+    display: list = field(default_factory=lambda: ["-display", "none"])
+    extra_args: list = field(default_factory=list)
+
+    @property
+    def store(self):
+        return self.state / "variables.fd"
+
+    @property
+    def debug_log(self):
+        return self.state / "debug.log"
+
+    @property
+    def serial_log(self):
+        return self.state / "serial.log"
+
+    @property
+    def qmp_socket(self):
+        # A socket's path holds only about 100 characters.
+        path = self.state / "qmp.sock"
+        return min(str(path), os.path.relpath(path), key=len)
+
+    def prepare_state(self):
+        self.state.mkdir(parents=True, exist_ok=True)
+        if not self.store.exists():
+            shutil.copyfile(HOST_BLANK_STORE, self.store)
+
+    def command(self):
+        width, height = self.resolution
+        command = [
+            "qemu-system-x86_64", "-name", "Zelt Setup", "-nodefaults",
+            "-machine", "q35", "-accel", "tcg", "-m", "512",
+            "-drive", f"if=pflash,format=raw,readonly=on,file={HOST_CODE}",
+            "-drive", f"if=pflash,format=raw,file={_escape(self.store)}",
+            "-device", f"VGA,xres={width},yres={height}",
+            "-device", f"pci-testdev,romfile={_escape(self.rom)}",
+            "-device", "qemu-xhci,id=xhci", "-device", "usb-tablet",
+            "-qmp", f"unix:{_escape(self.qmp_socket)},server=on,wait=off",
+            "-serial", f"file:{self.serial_log}",
+            "-debugcon", f"file:{self.debug_log}",
+        ]
+        if self.options:
+            command += ["-fw_cfg", f"name=opt/zelt/options,string={_escape(self.options)}"]
+        if self.network:
+            command += ["-netdev", f"{self.network},id=net", "-device", "virtio-rng-pci"]
+            command += ["-device", "virtio-net-pci,netdev=net,romfile="]
+        for index, image in enumerate(self.disks):
+            command += _drive(f"sata{index}", image, f"ide-hd,bus=ide.{index}")
+        for index, image in enumerate(self.usb):
+            command += _drive(f"usb{index}", image, "usb-storage,removable=on")
+        return command + self.display + self.extra_args
+
+
+def _drive(name, image, device):
+    return [
+        "-drive", f"if=none,id={name},format=raw,file={_escape(os.fspath(image))}",
+        "-device", f"{device},drive={name}",
+    ]
+
+
+def _free_vnc_display():
+    for display in range(100):
+        with socket.socket() as probe:
+            if probe.connect_ex(("127.0.0.1", _VNC_FIRST_PORT + display)) != 0:
+                return display
+    raise BuildError("no VNC port is free")
+
+
+def choose_display(headless):
+    if headless:
+        return ["-display", "none"]
+    if os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"):
+        return ["-display", "gtk"]
+    display = _free_vnc_display()
+    print(f"No display here: connect a VNC viewer to 127.0.0.1:{_VNC_FIRST_PORT + display}")
+    return ["-display", f"vnc=127.0.0.1:{display}"]
+
+
+def default_usb_drive(state):
+    """The drive that a user finds plugged in. What setup saves on it is kept between runs."""
+    path = state / "usb.img"
+    drive = FatImage(path) if path.exists() else FatImage.create(path)
+    for file in sorted((FIRMWARE_BUILD / "usb").glob("*")):
+        drive.write(file.name, file)
+    return drive
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--state", type=Path, default=FIRMWARE_BUILD.parent / "run")
+    parser.add_argument("--headless", action="store_true")
+    parser.add_argument("--disk", type=Path, help="image to attach as a SATA drive")
+    parser.add_argument("--usb", type=Path, help="image to attach as the USB drive")
+    parser.add_argument("--options", default="", help="switches for the board's optional parts")
+    parser.add_argument("--qemu-args", default=os.environ.get("QEMU_ARGS", ""))
+    args = parser.parse_args()
+
+    config = QemuConfig(args.state, options=args.options, network=ISOLATED_NETWORK)
+    for path in (config.rom, HOST_CODE, args.disk, args.usb):
+        if path and not path.exists():
+            raise BuildError(f"{path} does not exist")
+    config.prepare_state()
+    config.disks = [args.disk] if args.disk else []
+    config.usb = [args.usb or default_usb_drive(config.state)]
+    config.display = choose_display(args.headless)
+    config.extra_args = shlex.split(args.qemu_args)
+
+    print(f"Press Del for setup. Variables and logs are in {config.state}; Ctrl+C stops.", flush=True)
+    command = config.command()
+    os.execvp(command[0], command)
+
+
+if __name__ == "__main__":
+    build_step.run(main)
