@@ -1,0 +1,68 @@
+// Pool and page memory. Each block is a heap block of its own, so AddressSanitizer guards it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/runtime/buffer.h"
+#include "platform/uefi/system_table.h"
+#include "tests/sim/interface.h"
+
+namespace sim {
+
+class Pool : Pinned {
+ public:
+  ~Pool();
+
+  size_t LiveBlocks() const { return blocks_.size(); }
+  // A point in time, which is also the number of allocations asked for so far.
+  size_t Mark() const { return requests_; }
+  // The sizes of the blocks allocated after `mark` and not yet freed.
+  std::vector<size_t> LeakedSince(size_t mark) const;
+  std::optional<EFI_MEMORY_TYPE> TypeOf(const void* block) const;
+
+  // Lets `successes` more allocations through, then refuses `failures` of them.
+  void FailAfter(size_t successes, size_t failures = SIZE_MAX);
+  void FailLargerThan(size_t size) { largestBlock_ = size; }
+  void StopFailing();
+  size_t Refusals() const { return refusals_; }
+
+  // A block for the caller of a service to free; null when the allocation is refused.
+  void* Copy(ByteView contents);
+  // The same, into a service's out parameter.
+  template <typename T>
+  EFI_STATUS Give(ByteView contents, T** out) {
+    *out = static_cast<T*>(Copy(contents));
+    return *out != nullptr ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+  }
+
+  EFI_STATUS AllocatePool(EFI_MEMORY_TYPE type, size_t size, void** block);
+  EFI_STATUS FreePool(void* block);
+  EFI_STATUS AllocatePages(EFI_ALLOCATE_TYPE how, EFI_MEMORY_TYPE type, size_t pages,
+                           EFI_PHYSICAL_ADDRESS* address);
+  EFI_STATUS FreePages(EFI_PHYSICAL_ADDRESS address, size_t pages);
+
+ private:
+  static constexpr size_t kInstalledMemory = 512 << 20;
+
+  struct Block {
+    size_t size;
+    EFI_MEMORY_TYPE type;
+    size_t request;
+    bool pages;
+  };
+
+  void* Allocate(EFI_MEMORY_TYPE type, size_t size, bool pages);
+  void Free(void* block, bool pages);
+
+  std::map<const void*, Block> blocks_;
+  size_t requests_ = 0;
+  size_t refusals_ = 0;
+  size_t firstFailure_ = 0;
+  size_t failuresLeft_ = 0;
+  size_t largestBlock_ = kInstalledMemory;
+};
+
+}  // namespace sim
