@@ -16,7 +16,7 @@ std::vector<EFI_HANDLE> SearchHandles(EFI_LOCATE_SEARCH_TYPE search, const EFI_G
   EFI_HANDLE* handles = nullptr;
   if (IsError(gBS->LocateHandleBuffer(search, protocol, nullptr, &count, &handles))) return {};
   const PoolPtr<EFI_HANDLE> owner(handles);
-  return {handles, handles + count};
+  return std::vector<EFI_HANDLE>(handles, handles + count);
 }
 
 }  // namespace
