@@ -67,6 +67,7 @@ class SkCanvas {
   };
 
   DrawTarget target() const;
+  void clipOutline(const Outline& outline);
   void drawOutline(const Outline& outline, const SkPaint& paint);
 
   SkBitmap* bitmap_ = nullptr;

@@ -20,8 +20,8 @@ class HeapArray {
         size_(data_ ? count : 0) {}
   HeapArray(HeapArray&& other) noexcept { *this = std::move(other); }
   HeapArray& operator=(HeapArray&& other) noexcept {
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
+    std::free(std::exchange(data_, std::exchange(other.data_, nullptr)));
+    size_ = std::exchange(other.size_, 0);
     return *this;
   }
   ~HeapArray() { std::free(data_); }

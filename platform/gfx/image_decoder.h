@@ -27,10 +27,11 @@ class SkImageDecoder {
   bool decode(SkStream& stream, SkBitmap& bitmap);
 
  protected:
+  // Decodes at full size.
   virtual bool onDecode(SkStream& stream, SkBitmap& bitmap) = 0;
 
-  bool acceptsSize(uint32_t width, uint32_t height) const;
-  int32_t sampleSize() const { return sampleSize_; }
+  // False for an image that is empty or too large, or when there is no memory.
+  bool allocPixels(SkBitmap& bitmap, uint32_t width, uint32_t height) const;
 
  private:
   int32_t sampleSize_ = 1;
