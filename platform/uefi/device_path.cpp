@@ -24,9 +24,10 @@ std::optional<DEVICE_PATH_NODE> FirstNode(ByteView path) {
 // The nodes before the end node; nothing for a malformed path.
 std::optional<ByteView> WithoutEndNode(ByteView path) {
   if (path.empty()) return path;
-  for (ByteView rest = path; const auto node = FirstNode(rest);
-       rest = rest.subspan(node->bytes.size())) {
+  ByteView rest = path;
+  while (const auto node = FirstNode(rest)) {
     if (node->Kind() == PathNode::End) return path.first(path.size() - rest.size());
+    rest = rest.subspan(node->bytes.size());
   }
   return std::nullopt;
 }
