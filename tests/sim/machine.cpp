@@ -104,23 +104,25 @@ void Machine::MovePointer(size_t x, size_t y) {
 }
 
 void Machine::SetButton(Button button, bool down) {
-  if (down && lastClick_ && clock.Now() < *lastClick_ + kPauseBetweenClicks) {
-    RunFor(*lastClick_ + kPauseBetweenClicks - clock.Now());
-  }
+  if (down) PauseAfterClick();
   tablet.SetButton(button, down);
   Settle();
-  if (!down) lastClick_ = clock.Now();
+  if (!down) nextClick_ = clock.Now() + kPauseBetweenClicks;
 }
 
 void Machine::Click(size_t x, size_t y, Button button) {
   MovePointer(x, y);
-  PressButton(button);
+  SetButton(button, true);
+  SetButton(button, false);
 }
 
 void Machine::DoubleClick(size_t x, size_t y) {
-  Click(x, y);
-  lastClick_.reset();
-  PressButton(Button::Left);
+  MovePointer(x, y);
+  PauseAfterClick();
+  // All at once, however slowly the firmware takes them.
+  for (const bool down : {true, false, true}) tablet.SetButton(Button::Left, down);
+  SetButton(Button::Left, false);
+  Settle();
 }
 
 void Machine::Drag(size_t fromX, size_t fromY, size_t toX, size_t toY) {
@@ -142,9 +144,8 @@ void Machine::TurnWheel(int notches) {
   }
 }
 
-void Machine::PressButton(Button button) {
-  SetButton(button, true);
-  SetButton(button, false);
+void Machine::PauseAfterClick() {
+  if (clock.Now() < nextClick_) RunFor(nextClick_ - clock.Now());
 }
 
 }  // namespace sim

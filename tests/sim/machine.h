@@ -112,10 +112,10 @@ class Machine : Pinned {
  private:
   uint8_t NextPort(Bus bus) { return usedPorts_[bus]++; }
   EFI_HANDLE LoadBoard(std::string_view boardOptions);
-  void PressButton(Button button);
+  void PauseAfterClick();
 
   std::map<Bus, uint8_t> usedPorts_;
-  std::optional<Duration> lastClick_;
+  Duration nextClick_{};
 };
 
 }  // namespace sim
