@@ -9,21 +9,38 @@ namespace board {
 namespace {
 
 constexpr uint16_t kDebugPort = 0xE9;
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 DebugOutputProtocol gDebugOutput{[](const char* text, size_t length) { WriteLog({text, length}); }};
 
-EFI_STATUS_CODE_PROTOCOL gStatusCodeLog{
-    [](uint32_t type, uint32_t value, uint32_t, const EFI_GUID*, const void*) {
-      Log("status code %08X %08X", type, value);
-      return EFI_SUCCESS;
-    }};
-
-// Callers use the first instance that they find, so one of the host's has to make way. Its own
-// drivers keep the pointer that they already have.
-void RemoveHostStatusCodeProtocol() {
-  for (EFI_HANDLE handle : LocateHandles<EFI_STATUS_CODE_PROTOCOL>()) {
-    UninstallProtocol(handle, HandleProtocol<EFI_STATUS_CODE_PROTOCOL>(handle));
+// Codes may be reported at any task priority and while memory is being handed over: no allocation.
+EFI_STATUS LogStatusCode(uint32_t type, uint32_t value, uint32_t, const EFI_GUID*, const void*) {
+  WriteLog("status code");
+  for (const uint32_t number : {type, value}) {
+    WriteLog(" ");
+    for (int shift = 28; shift >= 0; shift -= 4)
+      WriteLog(kHexDigits.substr(number >> shift & 15, 1));
   }
+  WriteLog("\n");
+  return EFI_SUCCESS;
+}
+
+// The host's interface where it has one, since callers use the first that they find.
+EFI_STATUS_CODE_PROTOCOL* gHostProtocol;
+EFI_STATUS_CODE_PROTOCOL gHostMembers;
+EFI_STATUS_CODE_PROTOCOL gOwnProtocol{LogStatusCode};
+
+// Runtime drivers go on reporting after the board's memory has been reclaimed.
+void RestoreHostProtocol(EFI_EVENT, void*) { *gHostProtocol = gHostMembers; }
+
+EFI_STATUS TakeStatusCodes() {
+  gHostProtocol = LocateProtocol<EFI_STATUS_CODE_PROTOCOL>();
+  if (!gHostProtocol) return InstallProtocol(&gOwnProtocol);
+  EFI_EVENT event = nullptr;
+  const EFI_STATUS status = gBS->CreateEvent(EVT_SIGNAL_EXIT_BOOT_SERVICES, TPL_NOTIFY,
+                                             RestoreHostProtocol, nullptr, &event);
+  if (!IsError(status)) gHostMembers = std::exchange(*gHostProtocol, gOwnProtocol);
+  return status;
 }
 
 }  // namespace
@@ -33,9 +50,8 @@ void WriteLog(std::string_view text) {
 }
 
 EFI_STATUS StartDebugLog() {
-  RemoveHostStatusCodeProtocol();
   const EFI_STATUS status = InstallProtocol(&gDebugOutput);
-  return IsError(status) ? status : InstallProtocol(&gStatusCodeLog);
+  return IsError(status) ? status : TakeStatusCodes();
 }
 
 }  // namespace board
