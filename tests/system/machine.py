@@ -7,7 +7,7 @@ import time
 from PIL import Image, ImageChops
 
 from fat_image import FatImage
-from qemu_launcher import QemuConfig
+from qemu_launcher import FIRMWARE_BUILD, QemuConfig
 from qmp import Qmp
 from variable_store import VariableStore
 
@@ -267,3 +267,8 @@ def differs(first, second, box=None):
     if first.size != second.size:
         return True
     return ImageChops.difference(first.crop(box), second.crop(box)).getbbox() is not None
+
+
+def bootable(probe):
+    """The files of a drive that boots tests/system/probes/<probe>.cpp."""
+    return {"EFI/BOOT/BOOTX64.EFI": FIRMWARE_BUILD / "probes" / f"{probe}.efi"}
