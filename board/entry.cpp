@@ -1,6 +1,7 @@
 #include "board/entry.h"
 
 #include "board/boot/drive_boot_options.h"
+#include "board/boot/legacy_bios.h"
 #include "board/console/console_control.h"
 #include "board/console/keyboard.h"
 #include "board/debug_log.h"
@@ -41,6 +42,7 @@ constexpr BOARD_PART kBoardParts[] = {
     {"skin", StartSkinImages},
     {"host-menu-removal", RemoveHostBootOptions},
     {"drive-boot-options", UpdateDriveBootOptions},
+    {"legacy-bios", StartLegacyBios, Fitted::OnRequest},
 
     {"driver", DispatchSetupDriver},
 

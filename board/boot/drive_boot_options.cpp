@@ -89,28 +89,6 @@ EFI_STATUS DeleteOptionsIf(Predicate unwanted) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS AddOptionUnlessPresent(const DRIVE& drive) {
-  std::vector<uint16_t> taken;
-  for (const STORED_OPTION& option : ReadOptions()) {
-    if (SameBytes(option.path.View(), drive.path.View())) return EFI_SUCCESS;
-    taken.push_back(option.number);
-  }
-  uint16_t number = 0;
-  while (std::count(taken.begin(), taken.end(), number) != 0) ++number;
-
-  const auto pathSize = static_cast<uint16_t>(drive.path.size());
-  const std::u16string description = Widen(drive.description) + u'\0';
-  Buffer value;
-  for (const ByteView field :
-       {BytesOf(LOAD_OPTION_ACTIVE), BytesOf(pathSize), BytesOfRange(description),
-        drive.path.View(), BytesOf(kDriveOptionMark)}) {
-    if (!value.Append(field)) return EFI_OUT_OF_RESOURCES;
-  }
-  const EFI_STATUS status = WriteVariable(OptionName(number).c_str(), EFI_GLOBAL_VARIABLE,
-                                          kStoredRuntimeVariable, value.View());
-  return IsError(status) ? status : EditBootOrder(number, true);
-}
-
 std::optional<DRIVE> DescribeDrive(EFI_HANDLE fileSystem) {
   const auto* blocks = HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(fileSystem);
   const ByteView device = DevicePathOfHandle(fileSystem);
@@ -130,6 +108,27 @@ std::optional<DRIVE> DescribeDrive(EFI_HANDLE fileSystem) {
 
 }  // namespace
 
+EFI_STATUS AddBootOptionUnlessPresent(std::string_view name, ByteView path, ByteView optionalData) {
+  std::vector<uint16_t> taken;
+  for (const STORED_OPTION& option : ReadOptions()) {
+    if (SameBytes(option.path.View(), path)) return EFI_SUCCESS;
+    taken.push_back(option.number);
+  }
+  uint16_t number = 0;
+  while (std::count(taken.begin(), taken.end(), number) != 0) ++number;
+
+  const auto pathSize = static_cast<uint16_t>(path.size());
+  const std::u16string description = Widen(name) + u'\0';
+  Buffer value;
+  for (const ByteView field : {BytesOf(LOAD_OPTION_ACTIVE), BytesOf(pathSize),
+                               BytesOfRange(description), path, optionalData}) {
+    if (!value.Append(field)) return EFI_OUT_OF_RESOURCES;
+  }
+  const EFI_STATUS status = WriteVariable(OptionName(number).c_str(), EFI_GLOBAL_VARIABLE,
+                                          kStoredRuntimeVariable, value.View());
+  return IsError(status) ? status : EditBootOrder(number, true);
+}
+
 EFI_STATUS RemoveHostBootOptions() {
   return DeleteOptionsIf([](const STORED_OPTION& option) {
     const std::vector<DEVICE_PATH_NODE> nodes = SplitDevicePath(option.path.View());
@@ -148,7 +147,8 @@ EFI_STATUS UpdateDriveBootOptions() {
            });
   });
   for (const DRIVE& drive : drives) {
-    if (!IsError(status)) status = AddOptionUnlessPresent(drive);
+    if (IsError(status)) break;
+    status = AddBootOptionUnlessPresent(drive.description, drive.path.View(), kDriveOptionMark);
   }
   return status;
 }

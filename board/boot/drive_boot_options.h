@@ -1,9 +1,15 @@
 // The board's share of the `Boot####` variables.
 #pragma once
 
+#include <string_view>
+
+#include "platform/runtime/buffer.h"
 #include "platform/uefi/types.h"
 
 namespace board {
+
+// Adds an active option at the end of `BootOrder`, unless one has this path already.
+EFI_STATUS AddBootOptionUnlessPresent(std::string_view name, ByteView path, ByteView optionalData);
 
 // Deletes the options for the host's built-in applications, which it adds anew at every boot.
 EFI_STATUS RemoveHostBootOptions();

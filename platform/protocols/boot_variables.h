@@ -16,6 +16,9 @@ inline constexpr EFI_GUID kBootNowCountVariableGuid = "052E6EB0-F240-42C5-8309-4
 // `LegacyDevOrder`; `LegacyDev`, the 16-bit number of its groups; and `LegacyGroup`.
 inline constexpr EFI_GUID kLegacyDevOrderVariableGuid = "A56074DB-65FE-45F7-BD21-2D2BDD8E9652"_guid;
 
+// `DefaultLegacyDevOrder`, which loading the defaults goes back to.
+inline constexpr EFI_GUID kDefaultLegacyDevOrderGuid = "3C4EAD08-45AE-4315-8D15-A60EAA8CAF69"_guid;
+
 // Protocol events.
 inline constexpr EFI_GUID kBootOrderChangedEventGuid = "1B6BC809-C986-4937-934F-1EA58622FE50"_guid;
 inline constexpr EFI_GUID kBeforeBootEventGuid = "3677770F-EFB2-43B2-B8AE-B302E9604882"_guid;
