@@ -42,11 +42,11 @@ native: packages ## Build the driver and its tests for this machine, with saniti
 	@$(call build,native)
 
 lint: ## Check the format and run clang-tidy
-	@tools/install_packages.sh clang-format clang-tidy
+	@tools/install_packages.sh clang-format clang-tidy-16
 	@$(call build,native,resource_ids)
 	@clang-format --dry-run --Werror $(SOURCES)
 	@printf '%s\n' $(filter %.cpp,$(SOURCES)) | grep -v -e '^tests/' -e '/freestanding/' | \
-	  xargs -P $(JOBS) -n 4 clang-tidy -p build/native --quiet --extra-arg=-fno-caret-diagnostics
+	  xargs -P $(JOBS) -n 4 clang-tidy-16 -p build/native --quiet --extra-arg=-fno-caret-diagnostics
 
 format: ## Format the sources
 	@tools/install_packages.sh clang-format
@@ -57,7 +57,7 @@ bench: firmware ## Measure the figures of bench/limits.txt and write build/bench
 	@$(PYTHON) tools/run_bench.py $(ONLY)
 
 fuzz: ## Run the fuzz targets
-	@tools/install_packages.sh clang libclang-rt-dev
+	@tools/install_packages.sh clang-16 libclang-rt-16-dev
 	@$(call build,fuzz,fuzzers)
 	@tools/run_fuzzers.sh $(FUZZ_SECONDS) $(ONLY)
 

@@ -1,3 +1,8 @@
+# The image has to fit a flash chip, and only drawing and inflating are worth their size in speed.
+foreach(layer engine post pages driver)
+  target_compile_options(${layer} PRIVATE -Os)
+endforeach()
+
 # What a hosted program gets from its C and C++ libraries. Objects, so that every image has them
 # whichever library asks.
 file(GLOB_RECURSE sources CONFIGURE_DEPENDS platform/*.cpp)

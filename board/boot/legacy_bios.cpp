@@ -66,7 +66,7 @@ void NameDevices() {
 // As 16-bit words: the 32-bit type, the length, the devices. Empty when the kind has none.
 std::vector<uint16_t> MakeGroup(uint16_t type) {
   std::vector<uint16_t> entries;
-  for (uint16_t i = 1; i < gDevices.size(); ++i) {
+  for (size_t i = 1; i < gDevices.size(); ++i) {
     if (gDevices[i].DeviceType == type) entries.push_back(i);
   }
   if (entries.empty()) return {};
