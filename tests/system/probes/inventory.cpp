@@ -1,6 +1,4 @@
 // Reports what the driver and the board have installed, then echoes keys and pointer events.
-#include <algorithm>
-
 #include "platform/protocols/key_code.h"
 #include "platform/protocols/logo_state.h"
 #include "platform/protocols/pointer.h"
@@ -19,22 +17,6 @@ void ReportHandles(const char* name) {
   std::string handles;
   for (EFI_HANDLE handle : LocateHandles<Protocol>()) handles += AsciiPrint(" %p", handle);
   DebugPrint("inventory: %a on [%a ]\n", name, handles);
-}
-
-// Only the driver's and the board's package lists have Korean.
-void ReportLanguageNames() {
-  auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
-  auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
-  std::vector<EFI_HII_HANDLE> lists(256);
-  size_t size = lists.size() * sizeof(EFI_HII_HANDLE);
-  database->ListPackageLists(database, EFI_HII_PACKAGE_STRINGS, nullptr, &size, lists.data());
-  lists.resize(size / sizeof(EFI_HII_HANDLE));
-  const auto count = std::count_if(lists.begin(), lists.end(), [strings](EFI_HII_HANDLE list) {
-    char16_t name[32];
-    size_t nameSize = sizeof(name);
-    return !IsError(strings->GetString(strings, "ko-KR", list, 1, name, &nameSize, nullptr));
-  });
-  DebugPrint("inventory: %u package lists have Korean\n", count);
 }
 
 void ReportSystemTable() {
@@ -71,7 +53,6 @@ EFI_STATUS ProbeEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   ReportHandles<EFI_FORM_BROWSER2_PROTOCOL>("form browser");
   ReportHandles<LogoStateProtocol>("logo state");
   ReportHandles<PostHotKeyProtocol>("hot keys");
-  ReportLanguageNames();
   ReportSystemTable();
   const Buffer codes = ReadVariable(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE);
   DebugPrint("inventory: languages %a\n", reinterpret_cast<const char*>(codes.data()));
