@@ -13,7 +13,7 @@
 #include "engine/ports.h"
 #include "engine/values/config_routing.h"
 #include "engine/values/variable_cache.h"
-#include "platform/uefi/events.h"
+#include "platform/uefi/services.h"
 
 std::vector<EFI_HII_HANDLE> gSendFormHandles;
 std::optional<EFI_GUID> gSendFormFormSetGuid;
@@ -40,7 +40,6 @@ EFI_STATUS ShowForms(std::span<EFI_HII_HANDLE> handles, const EFI_GUID* formSetG
     FreeNvramCache();
     LoadVariableCache();
   }
-  const ScopedApplicationTpl tpl;
   return RunSendFormSetup();
 }
 

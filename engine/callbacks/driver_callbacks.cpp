@@ -109,7 +109,8 @@ class QuestionCall {
   EFI_STATUS PrepareValue() {
     type_ = GetValueType(control_.question);
     if (type_ == IfrType::Other) {
-      WriteAt(value_.Span(), 0, control_.question.As<EFI_IFR_ACTION>().QuestionConfig);
+      const EFI_STRING_ID configuration = control_.question.As<EFI_IFR_ACTION>().QuestionConfig;
+      WriteAt(value_.Span(), 0, configuration);
     }
     if (!HasValue()) return EFI_SUCCESS;
     if (HasTypedPassword()) {

@@ -80,7 +80,8 @@ void ReadFormMapMethod(const Opcode& formMap, PAGE_INFO& page) {
   auto method = in.Read<EFI_IFR_FORM_MAP_METHOD>();
   page.titleId = method.MethodTitle;
   for (; in.Ok(); method = in.Read<EFI_IFR_FORM_MAP_METHOD>()) {
-    if (method.MethodIdentifier != EFI_HII_STANDARD_FORM_GUID) continue;
+    const EFI_GUID identifier = method.MethodIdentifier;
+    if (identifier != EFI_HII_STANDARD_FORM_GUID) continue;
     page.titleId = method.MethodTitle;
     page.standardFormMap = true;
     return;

@@ -180,9 +180,8 @@ uint16_t GetResetButtonDefaultId(const Opcode& resetButton) {
 
 ControlType GetCheckboxControlType(const Opcode& checkbox) {
   for (const Opcode& opcode : checkbox.Descendants()) {
-    if (opcode.Is(IfrOp::Guid) && opcode.As<EFI_IFR_GUID>().Guid == kCheckboxMarkGuid) {
-      return ControlType::MarkedCheckbox;
-    }
+    const EFI_GUID guid = opcode.As<EFI_IFR_GUID>().Guid;
+    if (opcode.Is(IfrOp::Guid) && guid == kCheckboxMarkGuid) return ControlType::MarkedCheckbox;
   }
   return ControlType::Checkbox;
 }

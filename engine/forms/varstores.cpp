@@ -85,7 +85,8 @@ VarStoreMap::VarStoreMap(const FORMSET_INFO& formSet) : hiiHandle_(formSet.hiiHa
       spareNames_.push_back(index);
     }
   }
-  if (!FindSetupVariableByGuid(formSet.id.guid)) {
+  // On an earlier parse the names may have taken the placeholder.
+  if (spareNames_.empty() && !FindSetupVariableByGuid(formSet.id.guid)) {
     AppendVariableInfo(
         {.guid = formSet.id.guid, .name = kPlaceholderName, .attributes = kStoredRuntimeVariable});
   }
