@@ -26,7 +26,7 @@ void CGridContainer::SetAttributes(AttributeList list) {
   }
   layout_->SetSpacing(ScaleSpacing(Style().layout));
   layout_->SetFromBottomRight(mode_ == GridMode::FromBottomRight);
-  layout_->Arrange(listView_);
+  listView_->Relayout();
   OnYChanged();
   OnHeightChanged();
 }

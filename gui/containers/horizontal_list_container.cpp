@@ -16,7 +16,7 @@ void CHorizontalListContainer::SetAttributes(AttributeList list) {
   }
   layout_->SetStartOffset(ScaleX(Style().layout.listStart));
   layout_->SetSpacing(ScaleX(Style().layout.listSpacing));
-  layout_->Arrange(GetContent());
+  GetContent()->Relayout();
 }
 
 bool CHorizontalListContainer::OnKey(CONTROL_ACTION action) {

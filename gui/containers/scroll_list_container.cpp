@@ -23,7 +23,7 @@ void CHorizontalScrollContainer::SetAttributes(AttributeList list) {
                     GetView()->GetHeight() + (vertical ? 0 : values.extraCrossSize));
     }
   }
-  layout_->Arrange(GetContent());
+  GetContent()->Relayout();
   FitList(axis);
 }
 
@@ -44,7 +44,7 @@ void CHorizontalScrollContainer::FitList(Axis axis) {
 
 void CHorizontalScrollContainer::ResetScroll() {
   StopScrolling();
-  layout_->Arrange(GetContent());
+  GetContent()->Relayout();
   GetContent()->SetPosition(0, 0);
 }
 

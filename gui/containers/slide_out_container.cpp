@@ -24,7 +24,7 @@ void CSlideOutContainer::SetAttributes(AttributeList list) {
     layout_->SetSpacing(scale(values.listSpacing));
   }
   Style().images.normal.ShowOn(GetContent());
-  layout_->Arrange(GetContent());
+  GetContent()->Relayout();
 }
 
 bool CSlideOutContainer::OnKey(CONTROL_ACTION action) {

@@ -11,7 +11,7 @@ CHorizontalStripContainer::CHorizontalStripContainer(CView* parent) : CPanelCont
 void CHorizontalStripContainer::SetAttributes(AttributeList list) {
   CContainer::SetAttributes(list);
   layout_->SetSpacing(ScaleSpacing(Style().layout));
-  layout_->Arrange(GetContent());
+  GetContent()->Relayout();
 }
 
 bool CHorizontalStripContainer::OnKey(CONTROL_ACTION action) {

@@ -51,7 +51,7 @@ void CTreeNodeContainer::SetAttributes(AttributeList list) {
   for (const GUI_ATTRIBUTE& attribute : list) ApplyAttribute(attribute);
   Style().ApplyFont(title_);
   layout_->SetSpacing(ScaleSpacing(Style().layout));
-  layout_->Arrange(column_);
+  column_->Relayout();
   OnHeightChanged();
 }
 

@@ -13,7 +13,7 @@ void CVerticalListContainer::SetAttributes(AttributeList list) {
   CContainer::SetAttributes(list);
   layout_->SetStartOffset(ScaleX(Style().layout.listStart));
   layout_->SetSpacing(ScaleX(Style().layout.listSpacing));
-  layout_->Arrange(GetContent());
+  GetContent()->Relayout();
 }
 
 bool CVerticalListContainer::OnKey(CONTROL_ACTION action) {

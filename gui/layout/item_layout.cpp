@@ -5,28 +5,12 @@
 #include "gui/widgets/widget.h"
 #include "gui/widgets/widget_style.h"
 
-namespace {
-
-constexpr int32_t kMaxPasses = 4;
-
-}  // namespace
-
 LAYOUT_SPACING ScaleSpacing(const LAYOUT_VALUES& values) {
   return {ScaleX(values.startX), ScaleY(values.startY), ScaleX(values.spacingX),
           ScaleY(values.spacingY)};
 }
 
-void CItemLayout::Arrange(CView* view) {
-  // Every child that moves asks for a new arrangement: one more pass answers them all.
-  disturbed_ = true;
-  if (arranging_) return;
-  arranging_ = true;
-  for (int32_t pass = 0; pass < kMaxPasses && disturbed_; ++pass) {
-    disturbed_ = false;
-    extent_ = Place(view, ListChildren(view));
-  }
-  arranging_ = false;
-}
+void CItemLayout::Arrange(CView* view) { extent_ = Place(view, ListChildren(view)); }
 
 // In the order of the items, unless the view has children that were never announced.
 std::vector<CView*> CItemLayout::ListChildren(const CView* view) const {
@@ -41,17 +25,17 @@ std::vector<CView*> CItemLayout::ListChildren(const CView* view) const {
 
 void CItemLayout::ChildAdded(CView* view, CView* child) {
   if (std::ranges::find(items_, child) == items_.end()) items_.push_back(child);
-  Arrange(view);
+  view->Relayout();
 }
 
 void CItemLayout::ChildRemoved(CView* view, CView* child) {
   std::erase(items_, child);
-  Arrange(view);
+  view->Relayout();
 }
 
 void CItemLayout::ApplyOrder(CView* view) {
   view->ReorderChildren(items_);
-  Arrange(view);
+  view->Relayout();
 }
 
 void CItemLayout::MoveItem(size_t from, size_t to) {

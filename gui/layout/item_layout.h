@@ -40,8 +40,6 @@ class CItemLayout : public CLayoutManager {
 
   std::vector<CView*> items_;
   int32_t extent_ = 0;
-  bool arranging_ = false;
-  bool disturbed_ = false;
 };
 
 // Lets the pointer drag a child widget, or takes that back.

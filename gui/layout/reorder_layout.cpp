@@ -53,7 +53,7 @@ void CReorderLayout::OnItemMoved(CView* view, CView* item) {
   Confine(view, item);
   if (const auto passed = FindPassedItem(index)) {
     MoveItem(index, *passed);
-    Arrange(view);
+    view->Relayout();
   }
 }
 
