@@ -14,8 +14,6 @@ class CToolTip final : public CElement {
   void SetText(std::u16string_view text);
   CTextLabel* GetLabel() const { return label_; }
 
-  void OnXChanged() override;
-  void OnYChanged() override;
   void OnWidthChanged() override;
 
  private:

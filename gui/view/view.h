@@ -197,6 +197,7 @@ class CView final : public CRefCounted {
   // Null until the view is first seen on screen.
   const CLayer* GetLayer() const { return layer_.get(); }
   // The layer's width x height premultiplied pixels for direct writing, or null without memory.
+  // They are good until the view next redraws; Invalidate shows what was written.
   uint32_t* GetLayerPixels();
   void DropLayers();
   bool DropLayersIfOffscreen();
@@ -275,9 +276,15 @@ class CView final : public CRefCounted {
 
   void Link(CView* child, CView* before);
   void Unlink(CView* child);
-  void SetParent(CView* parent);
   template <typename Visit>
-  void ForEachChild(Visit visit);
+  void ForEachChild(Visit visit) {
+    // A visit may run handlers that remove any child, the visited one included.
+    for (Ref<CView> child = firstChild_; child && child->parent_ == this;) {
+      const Ref<CView> next = child->nextSibling_;
+      visit(child.Get());
+      child = child->parent_ == this ? child->nextSibling_ : next.Get();
+    }
+  }
 
   void Move(Axis axis, int32_t position);
   void Resize(Axis axis, int32_t size);
@@ -285,11 +292,11 @@ class CView final : public CRefCounted {
   void Align();
   void AlignAxis(Axis axis);
   void Arrange();
-  void ResizeParent();
+  void TellGeometryChanged(uint32_t code, void (CElement::*handler)(), bool changed);
 
   template <typename T>
   void SetComposited(T& property, T value);
-  void SetBoxPart(bool& part, bool on);
+  void SetDrawnPart(bool& part, bool on);
   void Deliver(PointerHandler handler, const POINTER_INPUT& input);
   void DeliverOrBubble(PointerHandler handler, const POINTER_INPUT& input);
 
@@ -298,7 +305,9 @@ class CView final : public CRefCounted {
   void RefreshLayer();
   const CLayer* EnsureLayer();
   bool DrawsAnything() const;
+  SkIRect UpdateLayer();
   void DrawContent(SkCanvas& canvas);
+  void DropOwnLayer();
   bool IsOffscreen() const;
   SkIRect GetExtent() const;
   SkIRect ToParentSpace(SkIRect area) const;
@@ -347,6 +356,10 @@ class CView final : public CRefCounted {
   bool keepLayerContents_ = false;
   bool needsRender_ = false;
   bool branchNeedsRender_ = false;  // this view or one below it
+  bool layerLost_ = false;          // dropped, though the screen may still show its pixels
+  bool arranging_ = false;
+  bool arrangeAgain_ = false;
+  bool autoSizeAfterArrange_ = false;
   bool anchorToParent_ = false;
   bool autoSize_ = false;
   bool autoWidth_ = false;
