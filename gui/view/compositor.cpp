@@ -135,12 +135,13 @@ void CCompositor::DrawSubtree(CView* view, SkCanvas& canvas, const SkIRect& limi
   view->ForEachChild([&](CView* child) { DrawSubtree(child, canvas, limit, top); });
 }
 
-// The alpha of the view and its ancestors is applied once, to the finished snapshot.
+// The alpha of the view and its ancestors is applied once, to the finished snapshot. It is never
+// trimmed: a change in one corner must not change how the rest is sampled and rounded.
 void CCompositor::DrawSnapshot(CView* view, SkCanvas& canvas, const CView* top) {
   const SkIRect bounds = view->GetBounds();
   if (!view->snapshot_) {
     auto snapshot = std::make_unique<CLayer>();
-    if (snapshot->Update(bounds.width(), bounds.height(), LayerCut::Trimmed, [&](SkCanvas& own) {
+    if (snapshot->Update(bounds.width(), bounds.height(), LayerCut::Whole, [&](SkCanvas& own) {
           own.translate(-bounds.left, -bounds.top);
           DrawLayer(view, own, view);
           view->ForEachChild([&](CView* child) { DrawSubtree(child, own, bounds, view); });

@@ -1,7 +1,6 @@
 #include "gui/text/coloured_text.h"
 #include "gui/text/text_measure.h"
 #include "gui/view/shape_painter.h"
-#include "platform/protocols/font_files.h"
 #include "tests/gui/gui_test.h"
 
 namespace {
@@ -125,17 +124,17 @@ TEST_F(Text, AlignmentTheCaretAndTheLineLimit) {
 }
 
 TEST_F(Text, ASampleSceneInNineLanguages) {
+  // The board's font holds only the East Asian characters that its strings use.
   constexpr std::u16string_view kSamples[] = {
-      u"English: Save changes ↑↓ 45°C", u"Français : paramètres avancés",
-      u"Deutsch: Lüftergröße ändern",   u"Español: configuración, ¿sí?",
-      u"Русский: сохранить изменения",  u"繁體中文：儲存變更並離開",
-      u"简体中文：保存更改并退出",      u"日本語：設定を保存して終了",
-      u"한국어: 변경 사항 저장",
+      u"English ↑↓ 45°C", u"Français", u"Deutsch: Größe", u"Español: ¿sí?", u"Русский",
+      u"繁體中文",        u"简体中文", u"日本語",         u"한국어",
   };
   int32_t y = 20;
   for (const std::u16string_view sample : kSamples) {
-    CTextLabel* label = AddLabel(sample, 20, y, 400, 30);
-    EXPECT_GT(InkOf(label).width, 150u);
+    CTextLabel* label = AddLabel(std::u16string(sample.size(), u'\uE000'), 20, y, 400, 30);
+    const sim::Frame missingGlyphs = Capture(label->GetView());
+    label->SetText(sample);
+    EXPECT_NE(Capture(label->GetView()), missingGlyphs);
     y += 32;
   }
   AddLabel(u"CPU \x1B[31mtoo hot \x1B[;37;mgrey \x1B[;45;mwhite", 20, y, 400, 30);
