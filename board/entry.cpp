@@ -4,6 +4,7 @@
 #include "board/boot/legacy_bios.h"
 #include "board/console/console_control.h"
 #include "board/console/keyboard.h"
+#include "board/console/sign_on.h"
 #include "board/debug_log.h"
 #include "board/host_firmware.h"
 #include "board/options.h"
@@ -72,8 +73,10 @@ EFI_STATUS StartBoard(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable) {
 EFI_STATUS BoardEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable) {
   EFI_STATUS status = StartBoard(imageHandle, systemTable);
   if (!IsError(status)) {
+    const PostServicesProtocol& post = *LocateProtocol<PostServicesProtocol>();
+    WriteSignOn(post);
     Log("board: running POST");
-    status = LocateProtocol<PostServicesProtocol>()->RunPostFlow();
+    status = post.RunPostFlow();
   }
   Log("board: leaving the boot to the host firmware: %r", status);
   return EFI_SUCCESS;
