@@ -1,0 +1,305 @@
+#include "engine/boot_options/boot_options.h"
+
+#include "engine/base/hii_strings.h"
+#include "engine/base/language_table.h"
+#include "engine/boot_options/bbs_groups.h"
+#include "engine/boot_options/boot_entries.h"
+#include "engine/boot_options/legacy_bios.h"
+#include "engine/boot_options/order_slots.h"
+#include "engine/forms/question_fields.h"
+#include "engine/values/variable_cache.h"
+#include "platform/protocols/boot_variables.h"
+#include "post/boot/boot_launch.h"
+#include "post/boot/option_lists.h"
+#include "tests/post/post_test.h"
+
+namespace {
+
+using sim::Bytes;
+using sim::MakePath;
+using sim::Pack;
+using Texts = std::vector<std::u16string>;
+
+class BootOptionsTest : public PostTest {
+ protected:
+  void Load() {
+    StartBoard();
+    ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+    LoadVariableCache();
+  }
+
+  void ExpectCount(std::u16string_view name, const EFI_GUID& vendor, uint16_t count) {
+    const sim::Variable* variable = machine.variables.Find(name, vendor);
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(variable->data, Pack(count));
+    EXPECT_EQ(variable->attributes, kVolatileVariable);
+  }
+
+  static Texts EntryNames(bool inOrder) {
+    Texts names;
+    for (size_t i = 0; i < GetBootEntryCount(); ++i) names.push_back(GetBootEntryName(i, inOrder));
+    return names;
+  }
+
+  // A 16-bit ONE_OF with one option to serve as the pattern.
+  static CONTROL_INFO MakeQuestion() {
+    CONTROL_INFO control;
+    control.hiiHandle = gHiiHandle;
+    control.type = ControlType::OneOf;
+    control.question = Opcode::Parse(Pack(IfrOp::OneOf, uint8_t{0x80 | 20}, Bytes(11), uint8_t{1},
+                                          Bytes(6), IfrOp::OneOfOption, uint8_t{8},
+                                          Bytes{0, 0, 0, 1, 0, 0}, IfrOp::End, uint8_t{2}));
+    return control;
+  }
+
+  using Choice = std::tuple<std::u16string, uint64_t, int>;
+
+  static std::vector<Choice> Choices(const CONTROL_INFO& control) {
+    std::vector<Choice> choices;
+    for (const QUESTION_OPTION& option : GetQuestionOptions(control).options) {
+      choices.emplace_back(GetHiiStringById(control.hiiHandle, option.textId), option.value,
+                           option.flags);
+    }
+    return choices;
+  }
+};
+
+TEST_F(BootOptionsTest, OrderIsRebuiltWithTheInactiveOptionsLast) {
+  AddFailing(1, "one", 0);
+  AddFailing(2, "two");
+  AddFailing(3, "three");
+  SetGlobal(u"BootOrder", Pack(Numbers{3, 9, 1, 3}));
+  SetGlobal(u"DriverFFFF", Global(u"Boot0001"));
+  SetGlobal(u"Driver0000", Global(u"Boot0002"));
+  Load();
+
+  EXPECT_EQ(BootOrder(), (Numbers{3, 2, 1}));
+  EXPECT_EQ(Global(u"DriverOrder"), Pack(Numbers{0, 0xFFFF}));
+  ExpectCount(u"BootManager", kBootManagerVariableGuid, 3);
+  ExpectCount(u"BootNowCount", kBootNowCountVariableGuid, 3);
+  ExpectCount(u"DriverManager", kDriverManagerVariableGuid, 2);
+  EXPECT_EQ(gBootDisabledMarker, 0xFFFF);
+  EXPECT_EQ(gDriverDisabledMarker, 0xFFFE);
+  EXPECT_EQ(EntryNames(false), (Texts{u"one", u"two", u"three"}));
+  EXPECT_EQ(EntryNames(true), (Texts{u"three", u"two", u"one"}));
+
+  // Disabled in setup, and not yet saved.
+  SetVariableValue(kBootOrderVariable, 0, sizeof(uint16_t), &gBootDisabledMarker);
+  EXPECT_TRUE(IsBootEntryDisabled(2, false, true));
+  EXPECT_FALSE(IsBootEntryDisabled(2, false, false));
+  EXPECT_FALSE(IsBootEntryDisabled(3, false, true));
+}
+
+TEST_F(BootOptionsTest, MalformedAndForeignVariablesAreSkipped) {
+  const Bytes good = AddFailing(0xA, "good");
+  const Bytes path = MakePath({sim::FileNode(u"x")});
+  const auto size = static_cast<uint16_t>(path.size());
+  SetGlobal(u"Boot0001", Pack(1, size, u'n', u'o'));                             // no terminator
+  SetGlobal(u"Boot0002", Pack(1, static_cast<uint16_t>(size + 1), u"a", path));  // path too long
+  SetGlobal(u"Boot0003", Pack(1, uint16_t{8}, u"a", Bytes{4, 4, 0, 0, 0x7F, 0xFF, 4, 0}));
+  SetGlobal(u"Boot000a", Pack(1, size, u"twin", path));
+  SetGlobal(u"Boot00G0", good);
+  machine.variables.Set(u"Boot000A", kBootManagerVariableGuid, good);
+  Load();
+  EXPECT_EQ(EntryNames(false), Texts{u"good"});
+}
+
+TEST_F(BootOptionsTest, DriveOptionsShowTheSizeOfTheWholeDisk) {
+  const sim::Drive& drive = machine.AddUsbDrive();
+  EFI_BLOCK_IO_MEDIA& media =
+      *machine.handles.Get<EFI_BLOCK_IO_PROTOCOL>(drive.DeviceHandle())->Media;
+  media.LastBlock = (uint64_t{3} << 40) / media.BlockSize - 1;
+  AddOption(1, u"Stick  ", drive.PathOf(u"\\a.efi"));
+  Load();
+  EXPECT_EQ(GetBootEntryName(0, false), u"Stick (3145728MB) ");
+}
+
+TEST(OrderSlotTest, KeepsTheEnabledEntriesInFront) {
+  using Order = std::vector<uint16_t>;
+  constexpr uint16_t kOff = 0xFFFF;
+  const std::tuple<Order, size_t, uint16_t, Order> cases[] = {
+      {{1, 2, 3}, 0, kOff, {2, 3, kOff}},    {{1, 2, 3}, 0, 3, {3, 2, 1}},
+      {{2, kOff, kOff}, 2, 1, {2, 1, kOff}}, {{1, 2, 3, kOff}, 3, 1, {2, 3, 1, kOff}},
+      {{1, 2, kOff}, 0, 3, {3, 2, kOff}},    {{1, 2}, 2, 1, {1, 2}},
+  };
+  for (auto [order, slot, value, expected] : cases) {
+    UpdateOrderSlot(order, slot, value, kOff);
+    EXPECT_EQ(order, expected);
+  }
+}
+
+TEST_F(BootOptionsTest, BootQuestionListsTheOptionsAndReusesTheirStrings) {
+  AddFailing(5, "five");
+  AddFailing(2, "two");
+  Load();
+  CONTROL_INFO first = MakeQuestion();
+  FillBootOptionList(first, 1);
+  EXPECT_EQ(Choices(first),
+            (std::vector<Choice>{{u"five", 5, 1}, {u"two", 2, 0x11}, {u"Disabled", 0xFFFF, 1}}));
+
+  gBootOptions[0].description = u"renamed";
+  CONTROL_INFO second = MakeQuestion();
+  FillBootOptionList(second, 0);
+  EXPECT_EQ(std::get<0>(Choices(first)[0]), u"renamed");
+}
+
+TEST_F(BootOptionsTest, LanguagesComeFromTheCodesElseThePlatformLanguageElseEnglish) {
+  const auto codes = [] {
+    BuildLanguageTable();
+    std::string all;
+    for (const LANGUAGE_ENTRY& entry : gLanguageTable) all += entry.code + ' ';
+    return all;
+  };
+  StartBoard();
+  EXPECT_EQ(codes(), "en-US ");
+  SetGlobal(u"PlatformLang", Pack("de-DE"));
+  EXPECT_EQ(codes(), "de-DE ");
+  SetGlobal(u"PlatformLangCodes", sim::TextBytes("fr-FR;en-US"));
+  EXPECT_EQ(codes(), "fr-FR en-US ");
+
+  CONTROL_INFO control = MakeQuestion();
+  FillLanguageOptions(control);
+  EXPECT_EQ(Choices(control).at(1), (Choice{gLanguageTable[1].name, 1, 1}));
+  EXPECT_NE(gLanguageTable[1].name, u"");
+}
+
+// Hard disks 1 (on ATA, with a handle) and 3 (named by its ROM), and the CD drive 2.
+class LegacyOptionsTest : public BootOptionsTest {
+ protected:
+  static constexpr uint16_t kFirstDisabled = kLegacyDeviceDisabled | 1;
+
+  LegacyOptionsTest() {
+    devices_[0].BootPriority = BBS_IGNORE_ENTRY;
+    devices_[1].DeviceType = devices_[3].DeviceType = BBS_HARDDISK;
+    devices_[1].DeviceHandle = machine.handles.InstallPath(diskPath_);
+    channel_.IdentifyDrive[0][76] = 0x0004;
+    devices_[2].DeviceType = BBS_CDROM;
+    devices_[3].DescStringSegment = 0xC800;
+    devices_[3].DescStringOffset = 0x20;
+    for (size_t i = 0; i < 60; ++i) machine.hardware.memory[0xC8020 + i] = 'R';
+    bios_.GetBbsInfo = sim::kMethod<&LegacyOptionsTest::GetInfo>;
+    bios_.LegacyBoot = sim::kMethod<&LegacyOptionsTest::LegacyBoot>;
+    machine.handles.Install(bios_.Get());
+    AddBbsOption(1, BBS_HARDDISK);
+  }
+
+  static Bytes Group(uint32_t type, const Numbers& entries) {
+    return Pack(type, static_cast<uint16_t>(2 + 2 * entries.size()), entries);
+  }
+
+  void AddBbsOption(uint16_t number, uint16_t type) {
+    AddOption(number, u"Group", MakePath({sim::MakeNode(PathNode::Bbs, Pack(type, Bytes(3)))}));
+  }
+
+  void SetDevOrder(Bytes order) {
+    machine.variables.Set(u"LegacyDevOrder", kLegacyDevOrderVariableGuid, std::move(order));
+  }
+  Bytes DevOrder() { return machine.variables.Get(u"LegacyDevOrder", kLegacyDevOrderVariableGuid); }
+
+  void ListDiskAsDisabled() {
+    machine.variables.Set(u"DisabledDevs", kBootManagerVariableGuid,
+                          Pack(MakePath({sim::PciRootNode()}), diskPath_, Bytes{1, 1, 0, 0}));
+  }
+
+  // The priorities of devices 1 to 3 at each legacy boot.
+  std::vector<Numbers> boots_;
+
+ private:
+  EFI_STATUS GetInfo(uint16_t* channelCount, HDD_INFO** channels, uint16_t* count,
+                     BBS_TABLE** devices) {
+    *channelCount = 1;
+    *channels = &channel_;
+    *count = static_cast<uint16_t>(devices_.size());
+    *devices = devices_.data();
+    return EFI_SUCCESS;
+  }
+
+  EFI_STATUS LegacyBoot(const EFI_DEVICE_PATH_PROTOCOL*, uint32_t, void*) {
+    Numbers& priorities = boots_.emplace_back();
+    for (size_t i = 1; i < devices_.size(); ++i)
+      priorities.push_back(uint16_t{devices_[i].BootPriority});
+    return EFI_DEVICE_ERROR;
+  }
+
+  const Bytes diskPath_ =
+      MakePath({sim::PciRootNode(), sim::MakeNode(PathNode::Atapi, Bytes{1, 0, 0, 0})});
+  HDD_INFO channel_{};
+  std::vector<BBS_TABLE> devices_{4};
+  sim::Interface<EFI_LEGACY_BIOS_PROTOCOL> bios_{{}, this};
+};
+
+TEST_F(LegacyOptionsTest, UnlistedDeviceIsEnabledAndAnOptionWithoutAGroupLeavesTheOrder) {
+  AddBbsOption(2, BBS_USB);
+  SetDevOrder(Group(BBS_HARDDISK, {kFirstDisabled, 3}));
+  Load();
+  EXPECT_EQ(DevOrder(), (Bytes{2, 0, 0, 0, 6, 0, 1, 0, 3, 0}));
+  EXPECT_EQ(BootOrder(), Numbers{1});
+  ExpectCount(u"LegacyDev", kLegacyDevOrderVariableGuid, 1);
+  ExpectCount(u"LegacyGroup", kLegacyDevOrderVariableGuid, 0);
+  EXPECT_EQ(EntryNames(false), (Texts{u"SATA 2 HDD", std::u16string(50, u'R')}));
+}
+
+TEST_F(LegacyOptionsTest, ListedDeviceStaysDisabledAndIsNeverBooted) {
+  AddBbsOption(2, BBS_CDROM);
+  SetDevOrder(Pack(Group(BBS_CDROM, {2, 200}), Group(BBS_HARDDISK, {kFirstDisabled, 3})));
+  ListDiskAsDisabled();
+  PowerOn();
+  EXPECT_EQ(DevOrder(), Pack(Group(BBS_HARDDISK, {3, kFirstDisabled}), Group(BBS_CDROM, {2})));
+  EXPECT_EQ(boots_, (std::vector<Numbers>{{BBS_DO_NOT_BOOT_FROM, 1, 0},
+                                          {BBS_DO_NOT_BOOT_FROM, 0, BBS_UNPRIORITIZED_ENTRY}}));
+  EXPECT_FALSE(IsBootEntryDisabled(0, false, false));
+  EXPECT_TRUE(IsBootEntryDisabled(1, false, false));
+}
+
+TEST_F(LegacyOptionsTest, GroupWithOnlyDisabledDevicesIsSkipped) {
+  SetDevOrder(Group(BBS_HARDDISK, {kFirstDisabled}));
+  ListDiskAsDisabled();
+  PowerOn();
+  EXPECT_THAT(boots_, testing::IsEmpty());
+  EXPECT_EQ(GetBootOptionName(gBootOptions[0]), u"Disabled in BBS Order");
+}
+
+TEST_F(LegacyOptionsTest, MenuChoiceGetsTheFirstRank) {
+  AddBbsOption(2, BBS_CDROM);
+  SetDevOrder(Pack(Group(BBS_HARDDISK, {1, 3}), Group(BBS_CDROM, {2})));
+  Load();
+  BootFromMenuIndex(1);
+  EXPECT_EQ(boots_, (std::vector<Numbers>{{1, 2, 0}}));
+}
+
+TEST_F(LegacyOptionsTest, GroupThatOverrunsTheVariableChangesNothing) {
+  const Bytes damaged = Pack(Group(BBS_CDROM, {2}), uint32_t{BBS_HARDDISK}, Numbers{10, 1, 3});
+  SetDevOrder(damaged);
+  Load();
+  EXPECT_EQ(DevOrder(), damaged);
+  EXPECT_EQ(BootOrder(), Numbers{1});
+  EXPECT_EQ(GetBootEntryCount(), 0);
+}
+
+TEST_F(LegacyOptionsTest, SetupEditsOnlyTheSlotsOfTheCurrentGroup) {
+  AddBbsOption(0, BBS_CDROM);
+  SetGlobal(u"BootOrder", Pack(Numbers{0, 1}));
+  const Bytes disks = Group(BBS_HARDDISK, {1, 3});
+  const Bytes cd = Group(BBS_CDROM, {2});
+  SetDevOrder(Pack(disks, cd));
+  Load();
+  SelectBbsGroup(0);
+  CONTROL_INFO control = MakeQuestion();
+  FillBbsGroupOptionList(control, 0);
+  const size_t slot = GetQuestionOffset(control);
+  EXPECT_EQ(slot, cd.size() + 6);
+
+  EXPECT_EQ(sim::ToBytes(UpdateBbsGroupOrder(0xFFFF, slot).View()),
+            Pack(cd, Group(BBS_HARDDISK, {3, 0xFFFF})));
+  EXPECT_FALSE(UpdateBbsGroupOrder(1, slot + 4));
+  EXPECT_FALSE(UpdateBbsGroupOrder(1, slot - 2));
+  EXPECT_EQ(GetBbsGroupNeighbour(slot, false), 3);
+  EXPECT_EQ(GetBbsGroupNeighbour(slot, true), 1);
+
+  const Bytes defaultDisks = Group(BBS_HARDDISK, {3, 1});
+  EXPECT_EQ(sim::ToBytes(OrderLegacyGroupsByBootOrder(Pack(defaultDisks, cd)).View()),
+            Pack(cd, defaultDisks));
+  EXPECT_EQ(machine.handles.TimesInstalled(kBootOrderChangedEventGuid), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "post/console/console.h"
+
+#include "engine/model/post_status.h"
+#include "post/console/post_text_window.h"
+#include "post/input/control_action.h"
+#include "post/input/key_reader.h"
+#include "post/text/screen/screen_buffer.h"
+#include "tests/post/post_test.h"
+
+namespace {
+
+using Size = sim::TextConsole::Size;
+
+struct GEOMETRY {
+  std::vector<Size> modes;  // the first is the current one
+  Size chosen;
+};
+
+class GeometryTest : public PostTest, public testing::WithParamInterface<GEOMETRY> {};
+
+TEST_P(GeometryTest, SuitsTheConsole) {
+  machine.console.OfferModes(GetParam().modes);
+  StartBoard();
+  EXPECT_EQ(gScreenColumns, GetParam().chosen.columns);
+  EXPECT_EQ(gScreenRows, GetParam().chosen.rows);
+  EXPECT_GE(machine.console.Columns(), gScreenColumns);
+  EXPECT_GE(machine.console.Rows(), gScreenRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, GeometryTest,
+                         testing::Values(GEOMETRY{{{80, 25}, {100, 31}}, {80, 25}},
+                                         GEOMETRY{{{128, 40}, {100, 31}}, {100, 31}},
+                                         GEOMETRY{{{128, 40}}, {80, 24}},
+                                         GEOMETRY{{{80, 50}, {100, 31}}, {100, 31}},
+                                         GEOMETRY{{{80, 50}}, {80, 31}},
+                                         GEOMETRY{{{100, 25}}, {100, 25}}));
+
+class LateConsoleTest : public PostTest {
+ protected:
+  LateConsoleTest() : PostTest({.connectConsoles = false}) {}
+};
+
+TEST_F(LateConsoleTest, ComesUpWithTheLastProtocolAndShowsEarlierText) {
+  StartBoard();
+  WritePostText(u"one", true);
+  WritePostText(u"two", true);
+  EXPECT_EQ(gPostStatus, PostStatus::DriverStarted);
+
+  machine.ConnectConsoles();
+  EXPECT_EQ(gPostStatus, PostStatus::TextScreen);
+  EXPECT_EQ(machine.console.Row(4), "one");  // below the picture, and packed for 80 columns
+  EXPECT_EQ(machine.console.Row(5), "two");
+
+  EXPECT_EQ(gST->ConsoleInHandle, gST->ConsoleOutHandle);
+  EFI_SYSTEM_TABLE table = *gST;
+  table.Hdr.CRC32 = 0;
+  EXPECT_EQ(sim::Crc32(BytesOf(table)), gST->Hdr.CRC32);
+}
+
+class TextWindowTest : public sim::DriverTest {
+ protected:
+  TextWindowTest() {
+    InitScreenBuffers();
+    InitPostTextWindow();
+    AdoptConsoleGeometry();
+  }
+
+  static void WriteLines(char16_t first, char16_t last) {
+    for (char16_t c = first; c <= last; ++c) WritePostText({&c, 1}, true);
+  }
+};
+
+TEST_F(TextWindowTest, AppendsOverwritesAndWraps) {
+  ShowPostTextWindow(0);
+  WritePostText(u"abc", false);
+  WritePostText(u"def\rX\r\nsecond", false);
+  WritePostText(u"!", true);
+  WritePostText(std::u16string(82, u'w'), true);
+  EXPECT_THAT(machine.console.Text(),
+              testing::StartsWith("Xbcdef\nsecond!\n" + std::string(80, 'w') + "\nww\n\n"));
+}
+
+TEST_F(TextWindowTest, FullWindowScrollsForLinesAndForAppends) {
+  ShowPostTextWindow(2);
+  WriteLines(u'a', u'x');
+  EXPECT_EQ(machine.console.Row(2), "b");
+  EXPECT_EQ(machine.console.Row(24), "x");
+  WritePostText(u"tail", false);
+  EXPECT_EQ(machine.console.Row(23), "x");
+  EXPECT_EQ(machine.console.Row(24), "tail");
+}
+
+TEST_F(TextWindowTest, PictureTallerThanTheScreenLeavesTheNewestRow) {
+  WriteLines(u'a', u'e');
+  ShowPostTextWindow(60);
+  EXPECT_EQ(machine.console.Text(), std::string(24, '\n') + "e\n");
+}
+
+TEST(KeyActionTest, MapsKeysByCharacterScanCodeAndModifiers) {
+  constexpr uint32_t kShift = EFI_SHIFT_STATE_VALID | EFI_RIGHT_SHIFT_PRESSED;
+  const std::pair<KEY_RECORD, CONTROL_ACTION> cases[] = {
+      {{0, u'\t', EFI_SHIFT_STATE_VALID}, ACTION_NEXT},
+      {{0, u'\t', kShift}, ACTION_PREVIOUS},
+      {{0, u'\t', kShift | EFI_LEFT_ALT_PRESSED}, ACTION_NONE},
+      {{0, u'\t', EFI_LEFT_CONTROL_PRESSED}, ACTION_NONE},
+      {{0, u'\r', kShift}, ACTION_NONE},
+      {{SCAN_ESC}, ACTION_ABORT},
+      {{0, u'k'}, ACTION_SCROLL_UP},
+      {{0, u'K'}, ACTION_ALPHA},
+      {{0, u'7'}, ACTION_NUMERIC},
+  };
+  for (const auto& [key, action] : cases) EXPECT_EQ(RunKeyActionHook(key), action);
+  EXPECT_FALSE(MatchKeyShiftState(EFI_RIGHT_SHIFT_PRESSED, EFI_LEFT_SHIFT_PRESSED));
+}
+
+class KeyReaderTest : public PostTest, public testing::WithParamInterface<EFI_TPL> {};
+
+TEST_P(KeyReaderTest, WaitsBrieflyAndDropsTypeAhead) {
+  StartBoard();
+  const EFI_TPL before = gBS->RaiseTPL(GetParam());
+  machine.keyboard.Queue(u'a');
+  machine.keyboard.Queue(u'b');
+  KEY_RECORD key{};
+  EXPECT_EQ(ReadKeyRecord(&key), EFI_SUCCESS);
+  EXPECT_EQ(key.unicodeChar, u'a');
+
+  const int64_t start = machine.clock.Milliseconds();
+  EXPECT_EQ(ReadKeyRecord(&key), EFI_NOT_READY);
+  EXPECT_NEAR(machine.clock.Milliseconds() - start, 50, 5);
+  gBS->RestoreTPL(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, KeyReaderTest, testing::Values(TPL_APPLICATION, TPL_CALLBACK));
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <numeric>
+
+#include "engine/model/post_status.h"
+#include "platform/protocols/post_images.h"
+#include "post/boot/boot_launch.h"
+#include "post/console/console.h"
+#include "post/logo/bgrt.h"
+#include "post/logo/draw_image.h"
+#include "post/logo/scale_image.h"
+#include "tests/post/post_test.h"
+
+namespace {
+
+using sim::Area;
+using sim::Bytes;
+using sim::Pack;
+
+Bytes WhiteBmp(uint32_t width, uint32_t height) {
+  const uint32_t size = width * height * 4;
+  return Pack('B', 'M', 54 + size, 0, 54, 40, width, height, uint16_t{1}, uint16_t{32}, 0, size,
+              Bytes(16), Bytes(size, 0xFF));
+}
+
+class LogoTest : public PostTest {
+ protected:
+  LogoTest() {
+    machine.handles.Install(acpi_.Get());
+    machine.volumes.tamper = [this](sim::FirmwareFile& file) {
+      if (file.name == BOOT_LOGO_FILE_GUID) file.sections.front().data = logo_;
+    };
+  }
+
+  Area Drawn() {
+    const sim::Frame screen = machine.display.Capture();
+    return screen.DifferenceFrom(
+        {screen.width, screen.height, std::vector<uint32_t>(screen.pixels.size())});
+  }
+
+  // The table that the operating system would find.
+  ACPI_BOOT_GRAPHICS_TABLE Bgrt() {
+    EXPECT_EQ(installed_.size(), 56u);
+    EXPECT_EQ(std::accumulate(installed_.begin(), installed_.end(), 0) % 256, 0);
+    return sim::Unpack<ACPI_BOOT_GRAPHICS_TABLE>(installed_);
+  }
+
+  void AddDisplayWithEdid(Bytes edid) {
+    edid_ = std::move(edid);
+    display_ = {static_cast<uint32_t>(edid_.size()), edid_.data()};
+    machine.handles.Install(&display_,
+                            machine.handles.With(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid).front());
+  }
+
+  Bytes logo_ = WhiteBmp(600, 300);
+  Bytes installed_;
+
+ private:
+  EFI_STATUS Install(const void* table, size_t size, size_t* key) {
+    EXPECT_TRUE(installed_.empty());
+    installed_ = sim::ToBytes(table, size);
+    *key = ++key_;
+    return EFI_SUCCESS;
+  }
+
+  EFI_STATUS Uninstall(size_t key) {
+    EXPECT_EQ(key, key_);
+    installed_.clear();
+    return EFI_SUCCESS;
+  }
+
+  size_t key_ = 0;
+  sim::Interface<EFI_ACPI_TABLE_PROTOCOL> acpi_{
+      {sim::kMethod<&LogoTest::Install>, sim::kMethod<&LogoTest::Uninstall>}, this};
+  Bytes edid_;
+  EFI_EDID_ACTIVE_PROTOCOL display_{};
+};
+
+TEST_F(LogoTest, NativeLogoIsScaledAndPublishedUntilTabIsPressed) {
+  SetPostDisplay(PostDisplay::NativeLogo);
+  SetTimeout(0xFFFF);
+  PowerOn();
+  EXPECT_EQ(Drawn(), (Area{307, 191, 409, 204}));
+  const ACPI_BOOT_GRAPHICS_TABLE table = Bgrt();
+  EXPECT_EQ(table.Status, 1);
+  EXPECT_EQ(table.ImageOffsetX, 307u);
+  EXPECT_EQ(table.ImageOffsetY, 191u);
+  const ByteView bmp(reinterpret_cast<const uint8_t*>(table.ImageAddress), 54);
+  EXPECT_EQ(sim::Unpack<uint32_t>(bmp, 2), 250'566u);
+  EXPECT_EQ(sim::Unpack<uint16_t>(bmp, 28), 24);
+
+  machine.Press(sim::key::Tab);
+  EXPECT_EQ(Bgrt().Status, 0);
+  EXPECT_EQ(gPostStatus, PostStatus::InPostFlow);
+  EXPECT_EQ(Drawn().x, 192u);  // the POST image, at the corner of 80 by 25 cells
+  EXPECT_LT(Drawn().y + Drawn().height, 146u + 76);
+
+  gLogoStateProtocol.SetBootLogoNotDisplayed();
+  EXPECT_EQ(Bgrt().Status, 0);
+}
+
+TEST_F(LogoTest, PlainLogoIsUnscaledAndNotPublished) {
+  SetPostDisplay(PostDisplay::Logo);
+  StartBoard();
+  EXPECT_EQ(Drawn(), (Area{212, 234, 600, 300}));
+  EXPECT_TRUE(installed_.empty());
+}
+
+TEST_F(LogoTest, PlainLogoThatIsTooLargeChangesTheMode) {
+  SetPostDisplay(PostDisplay::Logo);
+  logo_ = WhiteBmp(1200, 1000);
+  StartBoard();
+  EXPECT_EQ(GetScreenResolution(), (SCREEN_SIZE{1280, 1024}));
+  EXPECT_EQ(Drawn(), (Area{40, 12, 1200, 1000}));
+}
+
+TEST_F(LogoTest, TableStaysDisplayedForAUefiSystemAndGoesForALegacyOne) {
+  SetPostDisplay(PostDisplay::NativeLogo);
+  AddProgram(1, "os", [this] {
+    EXPECT_EQ(Bgrt().Status, 1);
+    return EFI_SUCCESS;
+  });
+  PowerOn();
+  EXPECT_EQ(Started(), (Names{"os", "setup"}));
+  EXPECT_EQ(Bgrt().Status, 0);
+  LaunchDevicePath(sim::MakePath({sim::MakeNode(PathNode::Bbs, Bytes(5))}), {}, false);
+  EXPECT_TRUE(installed_.empty());
+}
+
+TEST_F(LogoTest, BadgeWidensThePublishedPicture) {
+  static const Bytes kBadge = WhiteBmp(20, 2);
+  EFI_OEM_BADGING_PROTOCOL badging{[](EFI_OEM_BADGING_PROTOCOL*, uint32_t instance, uint8_t** image,
+                                      size_t* size, uint32_t* placement, size_t* x, size_t* y) {
+    if (instance > 0) return EFI_NOT_FOUND;
+    *image = Buffer::Copy(kBadge).Release();
+    *size = kBadge.size();
+    *placement = static_cast<uint32_t>(Placement::BottomLeft);
+    *x = *y = 8;
+    return EFI_SUCCESS;
+  }};
+  machine.handles.Install(&badging);
+  SetPostDisplay(PostDisplay::NativeLogo);
+  StartBoard();
+  EXPECT_EQ(Drawn(), (Area{8, 191, 708, 569}));
+  EXPECT_EQ(Bgrt().ImageOffsetX, 8u);
+  EXPECT_EQ(Bgrt().ImageOffsetY, 191u);
+}
+
+TEST_F(LogoTest, OddPicturesAndPlacesDrawOnlyWhatIsOnTheScreen) {
+  RefreshGraphicsOutput();
+  gLogoCount = 1;
+  EXPECT_EQ(DrawImage(WhiteBmp(0, 0), Placement::TopCenter, 0, 0, true), EFI_SUCCESS);
+  EXPECT_EQ(DrawImage(Bytes{'B'}, Placement::TopCenter, 0, 0, true), EFI_UNSUPPORTED);
+  EXPECT_EQ(Drawn(), Area{});
+  DrawImage(WhiteBmp(2000, 1), Placement::TopLeft, 0, 0, true);
+  EXPECT_EQ(Drawn(), (Area{0, 0, 409, 1}));
+
+  gLogoCount = 0;
+  ClearGraphicsScreen();
+  DrawImage(WhiteBmp(10, 10), Placement::TopLeft, 5000, -5000, false);
+  DrawImage(WhiteBmp(10, 10), Placement::TopLeft, 1020, -3, false);
+  EXPECT_EQ(Drawn(), (Area{1020, 0, 4, 7}));
+}
+
+TEST_F(LogoTest, NativeModeFollowsTheEdidAsFarAsItGoes) {
+  Bytes edid(128);
+  edid[24] = 0x02;
+  edid[56] = 1920 % 256;
+  edid[58] = 1920 / 256 << 4;
+  edid[59] = 1080 % 256;
+  edid[61] = 1080 / 256 << 4;
+  machine.display.OfferModes({{800, 600}, {1280, 720}, {1024, 768}});
+  AddDisplayWithEdid(edid);
+  RefreshGraphicsOutput();
+
+  SelectNativeGopMode();
+  EXPECT_EQ(machine.display.Width(), 800u);
+  SetPostDisplay(PostDisplay::NativeLogo);
+  SelectNativeGopMode();
+  EXPECT_EQ(machine.display.Width(), 1280u);
+  LocateProtocol<EFI_EDID_ACTIVE_PROTOCOL>()->SizeOfEdid = 61;
+  SelectNativeGopMode();
+  EXPECT_EQ(machine.display.Width(), 1024u);
+}
+
+TEST(ScaleImageTest, InterpolatesAndRepeatsTheEdge) {
+  const EFI_GRAPHICS_OUTPUT_BLT_PIXEL source[] = {{0, 200, 10, 1}, {100, 0, 10, 1}};
+  std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> scaled(4, {0, 0, 0, 9});
+  ScaleImageBilinear(source, 2, 1, scaled.data(), 0, 1);
+  ScaleImageBilinear(source, 2, 1, scaled.data(), 4, 1);
+  EXPECT_EQ(Pack(scaled), (Bytes{0, 200, 10, 9, 50, 100, 10, 9, 100, 0, 10, 9, 100, 0, 10, 9}));
+}
+
+}  // namespace
