@@ -12,6 +12,7 @@
 #include "engine/forms/root_page.h"
 #include "engine/forms/varstores.h"
 #include "engine/model/setup_data.h"
+#include "engine/model/setup_run.h"
 #include "engine/values/defaults.h"
 #include "platform/uefi/variables.h"
 
@@ -147,6 +148,7 @@ EFI_STATUS BuildSetupPages() {
 
 void FreeParsedSetupData() {
   gModelBuilt = false;
+  gDynamicPageParentId = kRootPageId;
   UnregisterPackageNotifications();
   CloseRefreshEvents();
   ForgetPrivateValues();
