@@ -63,7 +63,9 @@ EFI_STATUS HiiStrings::GetString(const char* language, EFI_HII_HANDLE handle, EF
     return std::ranges::any_of(list->languages, hasString) ? EFI_INVALID_LANGUAGE : EFI_NOT_FOUND;
   }
   if (font != nullptr) *font = nullptr;
-  return CopyOut(Pack(table->strings.at(id), u'\0'), size, text);
+  // Not through a copy, which a SecretWatch would take for the driver's.
+  const std::u16string& found = table->strings.at(id);
+  return CopyOut(BytesOfRange(std::span(found.c_str(), found.size() + 1)), size, text);
 }
 
 EFI_STATUS HiiStrings::SetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const char* language,

@@ -1,0 +1,259 @@
+#include "engine/base/format_text.h"
+#include "engine/boot_options/boot_options.h"
+#include "engine/commit/commit_actions.h"
+#include "engine/commit/option_orders.h"
+#include "engine/commit/page_values.h"
+#include "engine/commit/user_defaults.h"
+#include "engine/model/setup_run.h"
+#include "platform/protocols/commit_events.h"
+#include "tests/engine/forms_fixture.h"
+#include "tests/engine/nvar_builder.h"
+
+namespace {
+
+using namespace ifr;
+using sim::Pack;
+using testing::ElementsAre;
+using Order = std::vector<uint16_t>;
+
+class Commit : public FormsTest {
+ protected:
+  Bytes Stored(std::u16string_view name, const EFI_GUID& guid = kBoardGuid) {
+    return machine.variables.Get(name, guid);
+  }
+
+  void AddBoardForm(const List& statements, FormDriver::Strings strings = {}) {
+    AddDriver(
+        FormSet(kBoardGuid, {EfiVarStore(1, kBoardGuid, "Setup", 4),
+                             EfiVarStore(2, kSetupStateVariableGuid, "UVOWKESetup", 81),
+                             EfiVarStore(0xF017, kBoardGuid, "Notice", 2), Form(1, statements)}),
+        strings);
+  }
+
+  void AddBootOptions(const Order& numbers) {
+    const Bytes path = sim::MakePath({sim::FileNode(u"a")});
+    for (const uint16_t number : numbers) {
+      machine.variables.Set(FormatText(u"Boot%04X", number), EFI_GLOBAL_VARIABLE,
+                            Pack(LOAD_OPTION_ACTIVE, uint16_t(path.size()), u"OS", path));
+    }
+    ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+    Enter();
+  }
+
+  static EFI_STATUS Choose(size_t slot, uint16_t number) {
+    return SetVariableValue(kBootOrderVariable, slot * 2, 2, &number);
+  }
+};
+
+TEST_F(Commit, DefaultsComeFromTheNewestFactoryValueAndElseFromTheForms) {
+  machine.variables.Set(u"Setup", kBoardGuid, {1, 1, 1, 1});
+  machine.variables.Set(kSetupStateVariable, kSetupStateVariableGuid, Bytes(60, 7));
+  machine.variables.Set(u"StdDefaults", "4599D26F-1A11-49B8-B91F-858745CFF824"_guid,
+                        Pack(NvarVariable("Setup", kBoardGuid, Bytes(4, 2), true),
+                             NvarVersion(Bytes(4, 3), true), NvarVersion({4, 5, 6, 7}),
+                             NvarVariable("UVOWKESetup", kSetupStateVariableGuid, Bytes(81, 2))));
+  AddBoardForm({Numeric({1, 0}, {Default(9)}), Checkbox({2, 2}), Password({3, 0, 0, 2}, 20),
+                Numeric({4, 80, 0, 2})});
+  FormDriver& driver =
+      AddForm({Numeric({5, 0}, {ComputedDefault({ValueOf(6), Number(1), Op(IfrOp::Add)})}),
+               Numeric({6, 1}, {Default(8)}), Checkbox({7, 2}),
+               Numeric({8, 3, EFI_IFR_FLAG_CALLBACK}, {Default(8)}),
+               Numeric({9, 4, EFI_IFR_FLAG_CALLBACK}, {Default(8)})},
+              Bytes(5, 1));
+  driver.onCallback = [](const FormDriver::Call& call) {
+    call.value->u8 = 33;
+    return call.questionId == 8 ? EFI_SUCCESS : EFI_UNSUPPORTED;
+  };
+  Enter();
+  EXPECT_EQ(sim::ToBytes(gStdDefaultsCache.View(kPasswordVariable)),
+            Pack(Bytes(60, 7), Bytes(20), '\2'));
+  SetQuestionBytes(Control(3), Bytes(40, 5));
+
+  LoadDefaults(gStdDefaultsCache, nullptr);
+  EXPECT_TRUE(gResetRequired);
+  EXPECT_EQ(machine.handles.TimesInstalled(kDefaultsLoadedEventGuid), 1u);
+  ASSERT_TRUE(SaveChanges(nullptr));
+  EXPECT_EQ(Stored(u"Setup"), (Bytes{4, 1, 6, 1}));
+  EXPECT_EQ(Stored(kSetupStateVariable, kSetupStateVariableGuid),
+            Pack(Bytes(40, 5), Bytes(20, 7), Bytes(20), '\2'));
+  EXPECT_EQ(driver.block, (Bytes{9, 8, 1, 33, 8}));
+  EXPECT_EQ(Stored(u"Notice"), (Bytes{1, 0}));
+}
+
+TEST_F(Commit, AFailingNoSubmitCheckWritesNothing) {
+  machine.variables.Set(u"Setup", kBoardGuid, {0});
+  AddBoardForm({Checkbox({1}, 0, {NoSubmitIf(9, {Is(1, 1)})})}, {{9, u"Not that"}});
+  Enter();
+  Set(1, 1);
+  machine.variables.writes.clear();
+  EXPECT_FALSE(SaveChanges(nullptr));
+  EXPECT_EQ(SaveBootOrder(), EFI_ABORTED);
+  EXPECT_THAT(notices, testing::Each("Submit error: Not that"));
+  EXPECT_TRUE(machine.variables.writes.empty());
+  EXPECT_EQ(machine.handles.TimesInstalled(kBeforeSaveEventGuid), 0u);
+}
+
+TEST_F(Commit, OnlyALostChangeFailsASaveAndTheRestIsWritten) {
+  machine.variables.Set(u"Setup", kBoardGuid, {0});
+  AddBoardForm({Checkbox({1})});
+  AddForm({Numeric({3}, {Default(1)})}, {0}).block.clear();  // answers nothing
+  FormDriver& driver = AddForm({Numeric({2})}, {0});
+  Enter();
+  machine.variables.RefuseWrites(u"Setup");
+  EXPECT_EQ(SaveBootOrder(), EFI_SUCCESS);
+
+  Set(1, 1);
+  Set(2, 5);
+  EXPECT_EQ(SaveBootOrder(), EFI_WRITE_PROTECTED);
+  EXPECT_EQ(driver.block, Bytes{5});
+  EXPECT_FALSE(SaveChanges(nullptr));
+  EXPECT_THAT(notices, ElementsAre("ERROR: Some settings could not be saved."));
+  EXPECT_EQ(Value(1), 1u);
+}
+
+TEST_F(Commit, PreviousValuesDropEditsAndTheResetUnlessSomethingWasSaved) {
+  AddBoardForm({Numeric({1}, {Default(6)})});
+  AddForm({Numeric({2})}, {3});
+  Enter();
+  for (const bool saved : {false, true}) {
+    Set(1, 9);
+    Set(2, 9);
+    gResetRequired = true;
+    gChangesSaved = saved;
+    EXPECT_EQ(LoadPreviousValues(false), EFI_SUCCESS);
+    EXPECT_EQ(Value(1), 6u);
+    EXPECT_EQ(Value(2), 3u);
+    EXPECT_EQ(gResetRequired, saved);
+  }
+}
+
+TEST_F(Commit, ADisabledBootOptionGoesLastAndLosesItsActiveBit) {
+  AddBootOptions({1, 2, 3});
+  const auto changes = [&] { return machine.handles.TimesInstalled(kBootOrderChangedEventGuid); };
+  machine.variables.writes.clear();
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_EQ(changes(), 0u);
+  EXPECT_THAT(machine.variables.writes, testing::IsSupersetOf({u"Boot0001", u"Boot0003"}));
+
+  EXPECT_EQ(Choose(3, 1), EFI_INVALID_PARAMETER);
+  Choose(0, 3);
+  Choose(1, gBootDisabledMarker);
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_EQ(ReadStoredBootOrder(), (Order{3, 1, 2}));
+  EXPECT_EQ(Stored(u"Boot0002", EFI_GLOBAL_VARIABLE)[0], 0);
+  EXPECT_EQ(changes(), 1u);
+
+  LoadPreviousValues(false);
+  EXPECT_EQ(ReadCachedBootOrder(), (Order{3, 1, gBootDisabledMarker}));
+
+  // A hidden option never takes a marker's slot, which is then left out.
+  BootOptionByNumber(2)->attributes = LOAD_OPTION_HIDDEN;
+  SaveBootOrder();
+  EXPECT_EQ(ReadStoredBootOrder(), (Order{3, 1}));
+}
+
+TEST_F(Commit, DeletingAnOptionTakesEffectWithTheSave) {
+  AddBootOptions({1, 2});
+  ASSERT_EQ(DeleteBootOption(1), EFI_SUCCESS);
+  EXPECT_THAT(notices, ElementsAre("SUCCESS: Boot Option Deleted Successfully"));
+  EXPECT_EQ(Cached(kBootOptionCountVariable), (Bytes{1, 0}));
+  LoadPreviousValues(false);
+  SaveBootOrder();
+  EXPECT_EQ(gBootOptions[0].number, 1);
+  EXPECT_EQ(ReadStoredBootOrder(), (Order{1, 2}));
+
+  Choose(0, gBootDisabledMarker);
+  DeleteBootOption(1);
+  EXPECT_EQ(ReadCachedBootOrder(), Order{2});
+  DeleteBootOption(2);
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  for (const char16_t* name : {u"Boot0001", u"Boot0002", u"BootOrder"}) {
+    EXPECT_FALSE(machine.variables.Has(name, EFI_GLOBAL_VARIABLE));
+  }
+}
+
+TEST_F(Commit, LegacyGroupsFollowTheBootOrderAndNameTheirDisabledDevices) {
+  const auto group = [](uint32_t type, const Order& entries) {
+    return Pack(type, uint16_t(2 + 2 * entries.size()), entries);
+  };
+  const auto addGroup = [](uint16_t number, size_t offset, std::vector<BBS_DEVICE> devices) {
+    const Bytes path = sim::MakePath({sim::MakeNode(PathNode::Bbs, Bytes(5))});
+    gBootOptions.push_back(
+        {number, LOAD_OPTION_ACTIVE, u"", Buffer::Copy(path), {}, offset, devices});
+  };
+  addGroup(1, 0, {{4}, {5}});
+  addGroup(2, 10, {{6}});
+  gBootDisabledMarker = 0xFFFF;
+  machine.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, Pack(Order{1, 2}));
+  machine.variables.Set(u"LegacyDevOrder", kLegacyDevOrderVariableGuid,
+                        Pack(group(2, {4, 5}), group(3, {6})), 3);
+  Enter();
+  gCurrentBbsGroup = &gBootOptions[0];
+  SetVariableValue(kLegacyDevOrderVariable, 6, 2, &gBootDisabledMarker);
+  Choose(0, 2);
+  EXPECT_EQ(DeleteBootOption(1), EFI_UNSUPPORTED);
+
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_EQ(Stored(u"LegacyDevOrder", kLegacyDevOrderVariableGuid),
+            Pack(group(3, {6}), group(2, {5, 0xFF04})));
+  EXPECT_EQ(Cached(kLegacyDevOrderVariable), Pack(group(3, {6}), group(2, {5, 0xFFFF})));
+  EXPECT_EQ(gBootOptions[0].groupOffset, 8u);
+}
+
+TEST_F(Commit, UserDefaultsFindTheirVariablesAgain) {
+  machine.variables.Set(u"Setup", kBoardGuid, {1, 2, 3, 4});
+  AddBoardForm({Numeric({1})});
+  FormDriver& driver = AddForm({Numeric({2})}, {5});
+  Enter();
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+  const Bytes blob = Stored(u"Var3");
+  EXPECT_EQ(sim::Unpack<uint32_t>(blob), gVariableList.size() - 6);
+  EXPECT_EQ(sim::ToBytes(&blob[4], 106),
+            Pack(0u, uint16_t{4}, kBoardGuid, u"Setup", Bytes(68), Bytes{1, 2, 3, 4}));
+
+  // One variable has moved, and the other is shorter than it is declared.
+  driver.Update(
+      FormSet(kDriverGuid, {VarStore(2, kOtherGuid, "New", 1), VarStore(1, kDriverGuid, "Data", 1),
+                            Form(1, {Numeric({2})})}));
+  driver.block = {6};
+  machine.variables.Set(u"Setup", kBoardGuid, {9, 9});
+  Enter();
+  RestoreUserDefaults();
+  EXPECT_EQ(Value(2), 5u);
+  EXPECT_EQ(Cached(kSetupVariable), (Bytes{1, 2}));
+  EXPECT_TRUE(gResetRequired);
+
+  Set(1, 7);
+  gVariableCache.entries[kUserDefaultsVariable].Truncate(4 + 105);
+  RestoreUserDefaults();
+  EXPECT_EQ(Value(1), 7u);
+}
+
+TEST_F(Commit, APageSubmitsOrDiscardsItsOwnValuesAndThoseOfItsSubmenus) {
+  FormDriver& driver = AddDriver(
+      FormSet(kDriverGuid, {VarStore(1, kDriverGuid, "Data", 3), Form(1, {Numeric({1, 0})}),
+                            Form(2, {Numeric({2, 1}), Ref(3)}), Form(3, {Numeric({3, 2}), Ref(2)}),
+                            Form(4, {Numeric<uint64_t>({4, 2})})}));
+  driver.block = Bytes(3);
+  Enter();
+  const auto setAll = [](uint8_t value) {
+    for (uint16_t id = 1; id <= 3; ++id) Set(id, value);
+  };
+  setAll(5);
+  EXPECT_EQ(SubmitPageValues(Page(2).pageId), EFI_SUCCESS);
+  EXPECT_EQ(driver.block, (Bytes{0, 5, 5}));
+
+  setAll(6);
+  DiscardPageValues(Page(2).pageId);
+  EXPECT_EQ(Cached(Control(1).variableIndex), (Bytes{6, 5, 6}));
+  ClearVisitedPages();
+  DiscardPageValues(Page(2).pageId);
+  EXPECT_EQ(Value(3), 5u);
+
+  EXPECT_EQ(SubmitPageValues(Page(4).pageId), EFI_BAD_BUFFER_SIZE);
+  EXPECT_EQ(DiscardPageValues(Page(4).pageId), EFI_BAD_BUFFER_SIZE);
+  driver.routeStatus = EFI_DEVICE_ERROR;
+  EXPECT_EQ(SubmitPageValues(Page(1).pageId), EFI_DEVICE_ERROR);
+}
+
+}  // namespace
