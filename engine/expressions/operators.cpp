@@ -124,9 +124,8 @@ bool ApplyLogic(IfrOp code, OperandStack& stack) {
 int CompareExpressionValues(const EXPRESSION_VALUE& left, const EXPRESSION_VALUE& right,
                             OperandStack& stack) {
   if (std::max(left.type, right.type) < IfrType::String) {
-    const auto difference =
-        static_cast<int64_t>(left.number) <=> static_cast<int64_t>(right.number);
-    return (difference > 0) - (difference < 0);
+    if (left.number == right.number) return 0;
+    return static_cast<int64_t>(left.number) < static_cast<int64_t>(right.number) ? -1 : 1;
   }
   if (left.type == IfrType::String && right.type == IfrType::String && left.number != 0 &&
       right.number != 0) {
