@@ -1,0 +1,67 @@
+"""The texts of a formset. English stands in the description; strings/<language>.po translates."""
+
+import itertools
+
+import hii_packages
+import po_file
+from build_step import BuildError
+
+# Clear of every id that a Pinned text may want.
+_FIRST_FREE_ID = 0x1000
+
+
+class Verbatim(str):
+    """A text that is the same in every language, such as "3200 MHz"."""
+
+
+class Pinned(str):
+    """A text with a string id of its own: a number by which the driver knows it, or a name under
+    which the board's code rewrites it while setup runs."""
+
+    def __new__(cls, key, text):
+        pinned = super().__new__(cls, text)
+        pinned.key = key
+        pinned.verbatim = isinstance(text, Verbatim)
+        return pinned
+
+
+class StringTable:
+    def __init__(self):
+        self._free_ids = itertools.count(_FIRST_FREE_ID)
+        self._ids = {}
+        self._texts = {}
+        self.named = {}
+
+    def id_of(self, text):
+        """Equal texts share an id, unless they are pinned. None is id 0."""
+        if text is None:
+            return 0
+        key = ("pinned", text.key) if isinstance(text, Pinned) else text
+        if key not in self._ids:
+            fixed = isinstance(text, Pinned) and isinstance(text.key, int)
+            self._ids[key] = text.key if fixed else next(self._free_ids)
+            self._texts[self._ids[key]] = text
+            if isinstance(text, Pinned) and not fixed:
+                self.named[text.key] = self._ids[key]
+        if self._texts[self._ids[key]] != text:
+            raise BuildError(f"two texts are pinned to {text.key}")
+        return self._ids[key]
+
+    def translatable(self):
+        """{id: English text} of all that needs a translation."""
+        return {
+            string_id: str(text)
+            for string_id, text in self._texts.items()
+            if text.strip() and not isinstance(text, Verbatim) and not getattr(text, "verbatim", False)
+        }
+
+    def packages(self, catalogues):
+        """One string package for each language, given the folder of the catalogues."""
+        translations = {}
+        for language in hii_packages.LANGUAGES:
+            path = catalogues / f"{language}.po"
+            known = {entry.msgid: entry.msgstr for entry in po_file.read_entries(path)} if path.exists() else {}
+            translations[language] = {
+                string_id: known[text] for string_id, text in self.translatable().items() if known.get(text)
+            }
+        return hii_packages.string_packages(self._texts, translations)
