@@ -6,6 +6,8 @@
 #include "board/console/keyboard.h"
 #include "board/console/sign_on.h"
 #include "board/debug_log.h"
+#include "board/forms/lighting_driver.h"
+#include "board/forms/setup_forms.h"
 #include "board/host_firmware.h"
 #include "board/options.h"
 #include "board/pointer/pointer.h"
@@ -44,6 +46,8 @@ constexpr BOARD_PART kBoardParts[] = {
     {"host-menu-removal", RemoveHostBootOptions},
     {"drive-boot-options", UpdateDriveBootOptions},
     {"legacy-bios", StartLegacyBios, Fitted::OnRequest},
+    {"setup-forms", StartSetupForms},
+    {"lighting", StartLightingDriver},
 
     {"driver", DispatchSetupDriver},
 
