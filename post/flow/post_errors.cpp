@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/protocols/post_flow.h"
-#include "platform/protocols/setup_variable.h"
+#include "platform/protocols/setup_variables.h"
 #include "platform/uefi/events.h"
 #include "platform/uefi/variables.h"
 #include "post/flow/boot_flow.h"
