@@ -4,6 +4,7 @@
 #include "platform/protocols/post_images.h"
 #include "post/boot/boot_launch.h"
 #include "post/console/console.h"
+#include "post/flow/boot_flow.h"
 #include "post/logo/bgrt.h"
 #include "post/logo/draw_image.h"
 #include "post/logo/scale_image.h"
@@ -142,6 +143,22 @@ TEST_F(LogoTest, BadgeWidensThePublishedPicture) {
   EXPECT_EQ(Drawn(), (Area{8, 191, 708, 569}));
   EXPECT_EQ(Bgrt().ImageOffsetX, 8u);
   EXPECT_EQ(Bgrt().ImageOffsetY, 191u);
+}
+
+TEST_F(LogoTest, BoardImageFlowDrawsThePictureAndHandsOver) {
+  static const Bytes kPicture = WhiteBmp(30, 20);
+  BoardImageProtocol board{sim::kAnswer<EFI_ABORTED>, [](BoardImageProtocol*, const uint8_t** image,
+                                                         size_t* size, size_t* x, size_t* y) {
+                             *image = kPicture.data();
+                             *size = kPicture.size();
+                             *x = *y = 50;
+                             return EFI_SUCCESS;
+                           }};
+  machine.handles.Install(&board);
+  RefreshGraphicsOutput();
+  StoreBootFlow(BootFlow::BoardImage);
+  EXPECT_EQ(DispatchBootFlow(), EFI_ABORTED);
+  EXPECT_EQ(Drawn(), (Area{50, 50, 30, 20}));
 }
 
 TEST_F(LogoTest, OddPicturesAndPlacesDrawOnlyWhatIsOnTheScreen) {

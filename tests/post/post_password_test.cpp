@@ -1,5 +1,6 @@
 #include "engine/model/setup_run.h"
 #include "platform/protocols/password_events.h"
+#include "platform/protocols/post_services.h"
 #include "platform/runtime/sha256.h"
 #include "post/passwords/password_prompt.h"
 #include "post/passwords/stored_passwords.h"
@@ -111,6 +112,27 @@ TEST_F(PostPasswordTest, BoardMayWaiveTheCheckUnlessTheVariableDemandsIt) {
   machine.variables.Set(u"CheckUserPSW", UVO_CHECK_USER_PASSWORD_VARIABLE_GUID, {1});
   machine.Start(CheckUserPasswordOnPost);
   EXPECT_TRUE(machine.console.Shows("Enter Password"));
+}
+
+TEST_F(PostPasswordTest, OverrideGetsTheStateAndTakesOverTheCheck) {
+  static std::vector<uint32_t> items;
+  PostServicesOverrideProtocol other{};
+  other.Initialize = sim::kAnswer<EFI_SUCCESS>;
+  other.SetStateItem = [](uint32_t item, uint8_t, void*, void*) {
+    items.push_back(item);
+    return EFI_SUCCESS;
+  };
+  other.CheckPassword = [](uint32_t forSetup, size_t* attempts, size_t) -> uint32_t {
+    EXPECT_EQ(forSetup, 0u);
+    EXPECT_EQ(*attempts, 3u);
+    EXPECT_THAT(items, testing::ElementsAre(0, 3, 4, 5, 6, 7, 8, 9, 12, 13));
+    return 1;
+  };
+  machine.handles.Install(&other);
+  SetPasswords(Pack(u"ABC"), {});
+  StartBoard();
+  EXPECT_EQ(gAccessLevel, AccessLevel::User);
+  EXPECT_EQ(machine.console.transcript, "");
 }
 
 // Stored passwords outlive a firmware update, so the encoding must never change.
