@@ -21,7 +21,7 @@ def _option_roms(prompt, offset):
 
 CONFIGURATION = Form(10089, "Boot Configuration", [for_administrator([
     OneOf(Pinned(36, "Boot Logo Display"), SETUP_STATE[80], {"Auto": 2, "Full Screen": 1, "Disabled": 0},
-          default=2, help="Auto scales the logo to the display and hands it on to the operating system."),
+          help="Auto scales the logo to the display and hands it on to the operating system."),
     Numeric("POST Delay (seconds)", TIMEOUT[0], 0, 0xFFFF, width=2, default=10,
             help="How long POST waits for a key. 65535 waits without limit."),
     OneOf(Pinned(1795, "Setup Mode"), SETUP[450], ["Advanced Mode", "Brisk Mode"], help="The page on which setup opens."),
