@@ -5,7 +5,7 @@
 #include "platform/uefi/types.h"
 
 inline constexpr EFI_GUID UVO_SETUP_VARIABLE_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"_guid;
-inline constexpr char16_t kSetupVariable[] = u"Setup";
+inline constexpr char16_t kSetupVariableName[] = u"Setup";
 inline constexpr size_t kSetupVariableSize = 454;
 
 // Offsets in `Setup`.

@@ -1,0 +1,19 @@
+// The system performance mode of Brisk Mode: a name for two of the overclocking settings.
+#pragma once
+
+#include <cstdint>
+
+enum class PerformanceMode : uint8_t { PowerSaving, Normal, Optimal, Customized };
+inline constexpr uint8_t kPerformanceModeCount = 4;
+
+PerformanceMode GetBriskPerformanceMode();
+
+// A change is applied to the settings, and asks for a reset.
+void SetBriskPerformanceMode(PerformanceMode mode);
+void ApplyBriskPerformanceMode();
+
+// The mode becomes Customized when the settings were edited since they were last applied or noted.
+void RefreshBriskPerformanceMode();
+
+// Notes the settings as they are, after defaults or previous values were loaded.
+void SaveBriskPerformanceModeCache();
