@@ -1,8 +1,10 @@
 // What runs at each hook, in order. A board adds its own functions here.
 #include "engine/commit/commit_actions.h"
 #include "engine/hooks/hooks.h"
+#include "post/boot/boot_menu.h"
 #include "post/boot/port_labels.h"
 #include "post/console/color_scheme.h"
+#include "post/drive_security/drive_security.h"
 #include "post/flow/hot_keys.h"
 #include "post/flow/post_flow.h"
 #include "post/flow/setup_entry.h"
@@ -16,7 +18,7 @@ namespace {
 
 constexpr HOOK_RECORD kHooks[] = {
     Implement<HookShowPostScreen, ShowPostLogo, ShowUhdPostLogo>(),
-    Implement<HookPostPasswordCheck, CheckUserPasswordOnPost>(),
+    Implement<HookPostPasswordCheck, CheckUserPasswordOnPost, RegisterHddPasswordNotify>(),
     Implement<HookProcessEnterSetup, CheckSetupPassword, LabelBootOptionPorts>(),
     Implement<HookBeforeBoot>(),
     Implement<HookDriverStartup, InitPostState, InstallPostHotKeyProtocol>(),
@@ -41,7 +43,7 @@ constexpr HOOK_RECORD kHooks[] = {
     Implement<HookAfterInitDefaultsCaches>(),
     Implement<HookAfterLoadPreviousValues>(),
     Implement<HookSetupValueChanged>(),
-    Implement<HookShowBbsPopup>(),
+    Implement<HookShowBbsPopup, ShowGraphicalBbsPopup>(),
     Implement<HookBootBbsPopupSelection, BootFromBbsPopup>(),
     Implement<HookLoadDefaults, RunLoadDefaults>(),
     Implement<HookBeforeSetupReset, ClearCmosFlag84, SetSataDeviceFeatures>(),

@@ -10,16 +10,6 @@ EFI_HII_HANDLE ResolveHandle(EFI_HII_HANDLE handle) {
   return handle == kOwnStrings ? gHiiHandle : handle;
 }
 
-std::string GetPackageLanguages(EFI_HII_HANDLE handle) {
-  if (!gHiiString && IsError(LocateHiiProtocols())) return {};
-  char none = 0;
-  size_t size = 0;
-  if (gHiiString->GetLanguages(gHiiString, handle, &none, &size) != EFI_BUFFER_TOO_SMALL) return {};
-  Buffer list = Buffer::Allocate(size + 1);
-  char* text = list.As<char>().data();
-  return list && !IsError(gHiiString->GetLanguages(gHiiString, handle, text, &size)) ? text : "";
-}
-
 EFI_STATUS ReadString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_view language,
                       std::u16string& text) {
   // Most strings fit here, and are read with one call. It is wiped, as one may be a password.
@@ -45,7 +35,7 @@ EFI_STATUS ReadStringWithFallbacks(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                    std::string_view language, std::string_view platformLanguage,
                                    std::u16string& text) {
   handle = ResolveHandle(handle);
-  const std::string supported = GetPackageLanguages(handle);
+  const std::string supported = GetHiiLanguages(handle);
   const std::string_view best =
       MatchLanguageList(supported, {language, platformLanguage, kDefaultLanguage, supported});
   if (best.empty()) return EFI_NOT_FOUND;
@@ -60,6 +50,16 @@ EFI_STATUS ReadStringWithFallbacks(EFI_HII_HANDLE handle, EFI_STRING_ID id,
 }
 
 }  // namespace
+
+std::string GetHiiLanguages(EFI_HII_HANDLE handle) {
+  if (!gHiiString && IsError(LocateHiiProtocols())) return {};
+  char none = 0;
+  size_t size = 0;
+  if (gHiiString->GetLanguages(gHiiString, handle, &none, &size) != EFI_BUFFER_TOO_SMALL) return {};
+  Buffer list = Buffer::Allocate(size + 1);
+  char* text = list.As<char>().data();
+  return list && !IsError(gHiiString->GetLanguages(gHiiString, handle, text, &size)) ? text : "";
+}
 
 EFI_STATUS GetHiiStringInLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                   std::string_view language, std::u16string& text) {
@@ -96,7 +96,7 @@ std::u16string GetString(StringId id, std::string_view language) {
 EFI_STRING_ID SetHiiStringInLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id,
                                      std::string_view language, const std::u16string& text) {
   handle = ResolveHandle(handle);
-  const std::string best(FindBestLanguage(GetPackageLanguages(handle), language));
+  const std::string best(FindBestLanguage(GetHiiLanguages(handle), language));
   if (best.empty()) return kInvalidStringId;
   const EFI_STATUS status =
       id == 0 ? gHiiString->NewString(gHiiString, handle, &id, best.c_str(), nullptr, text.c_str(),
@@ -132,7 +132,7 @@ void SetHiiStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, const std
 
 void ClearStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   if (id == 0) return;
-  const std::string supported = GetPackageLanguages(ResolveHandle(handle));
+  const std::string supported = GetHiiLanguages(ResolveHandle(handle));
   for (const std::string_view language : SplitLanguageList(supported))
     SetHiiStringInLanguage(handle, id, language, u"");
 }

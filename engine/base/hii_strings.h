@@ -14,6 +14,9 @@ inline const auto kOwnStrings = reinterpret_cast<EFI_HII_HANDLE>(UINTPTR_MAX);
 // The id that the setters give when they fail.
 inline constexpr EFI_STRING_ID kInvalidStringId = 0xFFFF;
 
+// The languages of a package list, separated by ';'.
+std::string GetHiiLanguages(EFI_HII_HANDLE handle);
+
 // A string in `language`, by default the display language. Other languages stand in, so it is
 // missing only when the package does not have it at all.
 std::optional<std::u16string> FindHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id,

@@ -48,6 +48,10 @@ enum class PostMenuItemState : uint8_t {
   HiddenExit = 3,     // Not shown; its hot key ends the menu.
 };
 
+constexpr bool IsShownMenuItem(PostMenuItemState state) {
+  return state != PostMenuItemState::HiddenCommand && state != PostMenuItemState::HiddenExit;
+}
+
 struct POST_MENU_ITEM {
   uint16_t stringId;  // 0 is a separator line.
   uint16_t reserved1;
@@ -115,7 +119,7 @@ struct PostServicesProtocol {
   EFI_STATUS (*RunPostFlow)();
   EFI_STATUS (*WritePostMessage)(const char16_t* text);
   EFI_STATUS (*AppendPostMessage)(const char16_t* text, size_t mode);
-  EFI_STATUS (*DrawQuietBootText)
+  EFI_STATUS(*DrawQuietBootText)
   (const char16_t* text, size_t x, size_t y, uint32_t placement,
    EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground, EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
   PostService::ShowMessageBox ShowGraphicsMessageBox;

@@ -14,8 +14,8 @@ extern uint16_t gHddDriveCount;
 extern uint16_t gSelectedHddIndex;
 extern bool gHddSecurityFrozen;
 
-// A POST password hook: from now on each locked drive is asked for as it arrives. Returns 0.
-uint8_t RegisterHddPasswordNotify();
+// A POST password hook: from now on each locked drive is asked for as it arrives. Returns false.
+bool RegisterHddPasswordNotify();
 
 // Brings the list up to date and returns its length. Known drives keep their state.
 uint16_t EnumerateHddSecurityDevices();

@@ -31,6 +31,11 @@ extern size_t gPromptWidth;    // A control's value starts this far into it.
 extern size_t gPromptMargin;   // Kept free right of a wrapped prompt.
 extern const PageLayout* gFrameLayout;
 
+// The width of the controls in a frame.
+inline size_t GetControlWidth(const FRAME_LAYOUT& frame) {
+  return frame.width - gControlIndent - 2;
+}
+
 // Selects the text mode and the metrics that go with it.
 void InitScreenLayout();
 

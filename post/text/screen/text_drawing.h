@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/hii_font.h"
+
 enum class Justify : uint8_t { Centre = 0, Left = 1, Right = 2 };
 
 namespace Glyph {
@@ -28,7 +30,7 @@ constexpr char16_t kLeft = u'◄';
 constexpr char16_t kRight = u'►';
 }  // namespace Glyph
 
-// Text colours; the first three are foregrounds, which alone also mean "on black".
+// Foreground colours, which alone also mean "on black".
 constexpr uint8_t kLightGrey = 0x07;
 constexpr uint8_t kDarkGrey = 0x08;
 constexpr uint8_t kWhite = 0x0F;
@@ -36,14 +38,15 @@ constexpr uint8_t kWhite = 0x0F;
 // a - b, or 0 where a layout leaves no room.
 constexpr size_t Remaining(size_t a, size_t b) { return a > b ? a - b : 0; }
 
-// The width of a text in cells.
-size_t MeasureText(std::u16string_view text);
+// Widths are in cells.
+inline size_t MeasureText(std::u16string_view text) { return GetStringColumns(text); }
+size_t MeasureWidestLine(std::u16string_view text);
 bool IsWideGlyph(char16_t character);
 // How many leading characters fit into `width` cells.
 size_t GetFittingLength(std::u16string_view text, size_t width);
+std::u16string_view CutToWidth(std::u16string_view text, size_t width);
 // The text itself up to `width` cells; a wider one is cut to `keep` cells, followed by "...".
 std::u16string Ellipsize(std::u16string_view text, size_t width, size_t keep);
-std::u16string RemoveColorEscapes(std::u16string_view text);
 
 // Splits at LF, CR LF and CR. A final line break does not start another line.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
@@ -59,6 +62,9 @@ void DrawWrappedText(size_t column, size_t row, size_t width, size_t maxLines,
                      std::u16string_view text, uint8_t attribute);
 // `count` times one narrow character.
 void DrawRepeated(size_t column, size_t row, size_t count, char16_t character, uint8_t attribute);
+// A scroll bar of `height` rows between its arrows. The thumb's rows count from `row`.
+void DrawScrollColumn(size_t column, size_t row, size_t height, size_t thumbBegin, size_t thumbEnd,
+                      uint8_t attribute);
 // One character in white on black.
 void DrawCharCell(char16_t character, size_t cellIndex);
 
