@@ -1,0 +1,172 @@
+#include "board/boot/drive_boot_options.h"
+#include "board/options.h"
+#include "platform/protocols/console_control.h"
+#include "platform/protocols/font_files.h"
+#include "platform/protocols/key_code.h"
+#include "platform/protocols/pointer.h"
+#include "platform/protocols/vendor_image.h"
+#include "platform/runtime/byte_reader.h"
+#include "platform/uefi/firmware_files.h"
+#include "platform/uefi/variables.h"
+#include "resources/skin_ids.h"
+#include "tests/sim/fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class BoardCoreTest : public sim::FirmwareTest {
+ protected:
+  void StartWithoutDriver() { EXPECT_EQ(machine.StartBoard("no-driver"), EFI_NOT_STARTED); }
+
+  sim::Bytes Global(std::u16string_view name) {
+    return machine.variables.Get(name, EFI_GLOBAL_VARIABLE);
+  }
+
+  void SetOption(std::u16string_view name, const sim::Bytes& path) {
+    machine.variables.Set(
+        name, EFI_GLOBAL_VARIABLE,
+        sim::Pack(uint32_t{1}, static_cast<uint16_t>(path.size()), u"Name", path));
+  }
+};
+
+TEST_F(BoardCoreTest, OptionsAreWholeWords) {
+  board::SetOptions("legacy-bios  boot-mode=18 last");
+  EXPECT_EQ(board::GetOption("boot-mode"), "18");
+  EXPECT_EQ(board::GetOption("last"), "");
+  EXPECT_TRUE(board::HasOption("legacy-bios"));
+  EXPECT_FALSE(board::HasOption("legacy"));
+}
+
+TEST_F(BoardCoreTest, DriveOptionsFollowTheDrivesAndLeaveOtherOptionsAlone) {
+  const sim::Bytes end = {0x7F, 0xFF, 4, 0};
+  sim::Drive& stick = machine.AddUsbDrive();
+  machine.AddSataDrive();
+  SetOption(u"Boot0000", sim::Pack(sim::Bytes{4, 6, 20, 0}, EFI_GUID{}, end));  // the host's menu
+  SetOption(u"Boot0001", stick.PathOf(u"\\mine.efi"));
+  machine.variables.Set(u"Boot0002", EFI_GLOBAL_VARIABLE, {1, 2, 3});
+  machine.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, {0, 0, 1, 0});
+
+  StartWithoutDriver();
+  EXPECT_THAT(Global(u"BootOrder"), ElementsAre(1, 0, 0, 0, 3, 0));
+  const sim::Bytes disk = Global(u"Boot0003");
+  ByteReader in(disk);
+  in.Skip(6);
+  EXPECT_EQ(in.Utf16Z(), u"UEFI: Simulated Drive, Partition 1");
+  EXPECT_EQ(DEVICE_PATH_NODE{in.Rest()}.Kind(), PathNode::HardDrive);
+
+  machine.variables.writes.clear();
+  EXPECT_EQ(board::UpdateDriveBootOptions(), EFI_SUCCESS);
+  EXPECT_THAT(machine.variables.writes, testing::IsEmpty());
+
+  stick.Unplug();
+  EXPECT_EQ(board::UpdateDriveBootOptions(), EFI_SUCCESS);
+  EXPECT_THAT(Global(u"BootOrder"), ElementsAre(1, 0, 3, 0));
+  EXPECT_TRUE(Global(u"Boot0000").empty());
+  EXPECT_THAT(Global(u"Boot0002"), ElementsAre(1, 2, 3));
+}
+
+TEST_F(BoardCoreTest, ASlowReaderMissesNoClickOrWheelStep) {
+  StartWithoutDriver();
+  auto* pointer = LocateProtocol<PointerProtocol>();
+  pointer->SetArea(pointer, 0, 0, 1024, 768);
+  const auto click = [this] {
+    machine.tablet.SetButton(sim::Button::Left, true);
+    machine.tablet.SetButton(sim::Button::Left, false);
+  };
+  for (size_t x = 0; x <= 200; ++x) machine.tablet.MoveTo(x, 50);
+  click();
+  click();
+  click();  // a third press starts afresh
+  gBS->Stall(500'000);
+  click();  // too late
+  machine.tablet.MoveTo(300, 50);
+  click();  // too far
+  machine.tablet.TurnWheel(true);
+  machine.tablet.TurnWheel(true);
+  machine.tablet.TurnWheel(false);
+
+  using enum PointerEvent;
+  std::vector<std::pair<PointerEvent, uint32_t>> seen;
+  PointerEvent last = None;
+  for (int pass = 0; pass < 30; ++pass) {
+    uint32_t x = 0, y = 0;
+    PointerEvent event{};
+    pointer->Refresh(pointer);
+    pointer->GetPosition(pointer, &x, &y, nullptr);
+    pointer->GetEventCode(pointer, &event);
+    if (std::exchange(last, event) != event && event != None) seen.emplace_back(event, x);
+  }
+  EXPECT_EQ(seen, (decltype(seen){{LeftButton, 200},
+                                  {DoubleClick, 200},
+                                  {LeftButton, 200},
+                                  {LeftButton, 200},
+                                  {LeftButton, 300},
+                                  {WheelUp, 300},
+                                  {WheelUp, 300},
+                                  {WheelDown, 300}}));
+}
+
+TEST_F(BoardCoreTest, ALockedKeyboardOpensOnlyToItsPassword) {
+  StartWithoutDriver();
+  auto* control = LocateProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>();
+  auto* keyboard = HandleProtocol<KeyCodeProtocol>(gST->ConsoleOutHandle);
+  KEY_RECORD key{};
+  machine.Start([&] {
+    while (IsError(keyboard->ReadKey(keyboard, &key))) gBS->Stall(1000);
+  });
+
+  EXPECT_EQ(control->LockStdIn(control, u"secret"), EFI_SUCCESS);
+  EXPECT_EQ(control->LockStdIn(control, u"guess"), EFI_ACCESS_DENIED);
+  machine.Press(u'a');
+  EXPECT_EQ(control->LockStdIn(control, u"secret"), EFI_SUCCESS);
+  machine.Press(u'b');
+  EXPECT_TRUE(machine.Finish());
+  EXPECT_EQ(key.unicodeChar, u'b');
+}
+
+TEST_F(BoardCoreTest, KeepsLockedVariablesUntilBootServicesEnd) {
+  // Only the host's own copy is protected.
+  static auto* hostSetVariable = gRT->SetVariable;
+  gRT->SetVariable = [](const char16_t* name, const EFI_GUID* vendor, uint32_t attributes,
+                        size_t size, const void* data) {
+    if (*vendor == EFI_GLOBAL_VARIABLE) return EFI_WRITE_PROTECTED;
+    return hostSetVariable(name, vendor, attributes, size, data);
+  };
+  const EFI_RUNTIME_SERVICES host = *gRT;
+  machine.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, sim::Pack("en"));
+  const auto language = [] {
+    return sim::ToBytes(ReadVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE).View());
+  };
+
+  StartWithoutDriver();
+  EXPECT_EQ(language(), sim::Pack("en-US"));
+  WriteVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE, kStoredRuntimeVariable, BytesOf("ko-KR"));
+  EXPECT_EQ(language(), sim::Pack("ko-KR"));
+
+  machine.events.SignalGroup(sim::kExitBootServicesGroup);
+  EXPECT_EQ(gRT->GetVariable, host.GetVariable);
+  EXPECT_EQ(gRT->SetVariable, host.SetVariable);
+}
+
+TEST_F(BoardCoreTest, ServesTheSkinWhileItIsLoadedAndHasTheFont) {
+  StartWithoutDriver();
+  const auto* skin = LocateProtocol<VendorImageProtocol>();
+  const EFI_GUID* package = &ZELT_GUI_IMAGE_PACKAGE_GUID;
+  const auto image = static_cast<uint32_t>(SkinImage::TreeExpanded);
+  void* data = nullptr;
+  size_t size = 0;
+
+  EXPECT_EQ(skin->LoadPackage(&ZELT_GUI_FONT_FILE_GUID), EFI_NOT_FOUND);
+  ASSERT_EQ(skin->LoadPackage(package), EFI_SUCCESS);
+  EXPECT_EQ(skin->GetImage(package, 0, &data, &size), EFI_NOT_FOUND);
+  ASSERT_EQ(skin->GetImage(package, image, &data, &size), EFI_SUCCESS);
+  const std::string png(static_cast<char*>(data), size);
+  EXPECT_THAT(png, testing::AllOf(testing::StartsWith("\x89PNG"), testing::HasSubstr("IEND")));
+  EXPECT_EQ(skin->ReleasePackage(package), EFI_SUCCESS);
+  EXPECT_EQ(skin->GetImage(package, image, &data, &size), EFI_NOT_READY);
+
+  EXPECT_TRUE(ReadFvRawSection(ZELT_GUI_FONT_FILE_GUID));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+"""The packers' handling of their sources, and their output as independent tools read it."""
+
+import re
+import shutil
+import subprocess
+
+import pytest
+
+import hii_packages
+import pack_skin
+import pack_strings
+from build_step import BuildError
+from pack_volume import DRIVER_FILE_GUID, SETUP_DATA_GUID
+from qemu_launcher import FIRMWARE_BUILD
+
+
+def entry(name, text, fixed_id=None, translation=""):
+    comment = f"#. id: {fixed_id}\n" if fixed_id else ""
+    return f'{comment}msgctxt "{name}"\nmsgid "{text}"\nmsgstr "{translation}"\n\n'
+
+
+def compile_strings(folder, english, french=""):
+    (folder / "en-US.po").write_text('msgid ""\nmsgstr ""\n"Language: en-US\\n"\n\n' + english)
+    (folder / "fr-FR.po").write_text(french)
+    return pack_strings.compile_catalogues(folder)
+
+
+def test_strings_keep_fixed_ids_and_fall_back_to_english(tmp_path):
+    english = entry("Free", 'a\\r\\n"\n"\\x1b[0m') + entry("Yes", "Yes", fixed_id=5)
+    ids, packages = compile_strings(tmp_path, english, entry("Yes", "Yes", translation="Oui"))
+
+    def block(text):
+        return b"\x14" + (text + "\0").encode("utf-16-le")
+
+    assert ids == {"Yes": 5, "Free": 6}
+    assert len(packages) == len(hii_packages.LANGUAGES)
+    skip_three = b"\x21\x03\x00"
+    blocks = block("Français") + skip_three + block("Oui") + block("a\r\n\x1b[0m") + b"\0"
+    assert packages[1][46:] == b"fr-FR\0" + blocks
+
+
+@pytest.mark.parametrize("english, french, message", [
+    (entry("A", "a", 7) + entry("B", "b", 7), "", "en-US.po:10: id 7 belongs to A"),
+    (entry("A", "a") + entry("A", "b"), "", "used twice"),
+    (entry("A", "a", 1), "", "reserved"),
+    ('msgctxt "A"\nmsgid "a"\n' + entry("B", "b"), "", "has no msgstr"),
+    (entry("A", "\U0001F600"), "", "UCS-2"),
+    (entry("A", "a"), entry("Gone", "g", translation="p"), "no English string Gone"),
+])
+def test_faulty_catalogues_are_refused(tmp_path, english, french, message):
+    with pytest.raises(BuildError, match=message):
+        compile_strings(tmp_path, english, french)
+
+
+@pytest.mark.parametrize("second", ["7-other.svg", "8-first.svg", "Unnumbered.svg"])
+def test_clashing_or_misnamed_skin_images_are_refused(tmp_path, second):
+    for name in ("7-first.svg", second):
+        (tmp_path / name).touch()
+    with pytest.raises(BuildError):
+        pack_skin.find_images(tmp_path)
+
+
+def test_the_driver_is_a_boot_service_driver_without_imports():
+    command = ["x86_64-w64-mingw32-objdump", "-p", FIRMWARE_BUILD / "ZeltSetup.efi"]
+    headers = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    assert "PE32+" in headers and "EFI boot service driver" in headers
+    assert re.search(r"name: \[.*\]: HII\b", headers)
+    assert "DLL Name" not in headers
+
+
+def test_uefitool_parses_the_volume(tmp_path):
+    volume = shutil.copy(FIRMWARE_BUILD / "setup.fv", tmp_path)
+    result = subprocess.run(["UEFIExtract", volume, "report"], capture_output=True, text=True)
+    # Only a whole flash image has the top file, with the reset vector.
+    complaints = [line for line in result.stdout.splitlines() if "Volume Top File" not in line]
+    assert (result.returncode, complaints) == (0, [])
+    report = (tmp_path / "setup.fv.report.txt").read_text()
+    for expected in (DRIVER_FILE_GUID, "PE32 image", SETUP_DATA_GUID):
+        assert expected in report
