@@ -1,6 +1,10 @@
 // What runs at each hook, in order. A board adds its own functions here.
 #include "engine/commit/commit_actions.h"
 #include "engine/hooks/hooks.h"
+#include "pages/board_hooks/legacy_support.h"
+#include "pages/board_hooks/notifications.h"
+#include "pages/board_hooks/processor_settings.h"
+#include "pages/board_hooks/security_state.h"
 #include "post/boot/boot_menu.h"
 #include "post/boot/port_labels.h"
 #include "post/console/color_scheme.h"
@@ -17,20 +21,23 @@
 namespace {
 
 constexpr HOOK_RECORD kHooks[] = {
-    Implement<HookShowPostScreen, ShowPostLogo, ShowUhdPostLogo>(),
+    Implement<HookShowPostScreen, ShowPostLogo, ResetOnRequest, ShowUhdPostLogo,
+              SignalConsoleReadyEvent, ShowUhdBoardLogo>(),
     Implement<HookPostPasswordCheck, CheckUserPasswordOnPost, RegisterHddPasswordNotify>(),
-    Implement<HookProcessEnterSetup, CheckSetupPassword, LabelBootOptionPorts>(),
+    Implement<HookProcessEnterSetup, CheckSetupPassword, LabelBootOptionPorts,
+              NotifySetupEnterProtocol>(),
     Implement<HookBeforeBoot>(),
     Implement<HookDriverStartup, InitPostState, InstallPostHotKeyProtocol>(),
     Implement<HookPostFlowStart>(),
     Implement<HookKeyToAction, MapKeyToAction>(),
     Implement<HookCheckPostHotKeys, CheckPostHotKeys, ForwardPostKeyCheck>(),
-    Implement<HookBeforeLegacyBoot, SelectNativeGopMode>(),
-    Implement<HookAfterLegacyBoot>(),
-    Implement<HookBeforeEfiBoot, CancelBootFlowTimer, SelectNativeGopMode>(),
-    Implement<HookAfterEfiBoot>(),
-    Implement<HookAfterSaveChanges>(),
-    Implement<HookAfterLoadDefaults>(),
+    Implement<HookBeforeLegacyBoot, SelectNativeGopMode, CopyLegacyShadowData>(),
+    Implement<HookAfterLegacyBoot, HandleLegacyBootCurrent>(),
+    Implement<HookBeforeEfiBoot, CancelBootFlowTimer, SelectNativeGopMode, CopyLegacyTablePointers,
+              NotifyBootStart, CheckOsBootManagerPath>(),
+    Implement<HookAfterEfiBoot, NotifyBootReturn>(),
+    Implement<HookAfterSaveChanges, IncrementUpdateCount>(),
+    Implement<HookAfterLoadDefaults, SyncSecureBootKeys, UpdatePcrBitmap>(),
     Implement<HookPostWaitLoop>(),
     Implement<HookReserved10>(),
     Implement<HookReserved11>(),
@@ -41,20 +48,22 @@ constexpr HOOK_RECORD kHooks[] = {
     Implement<HookInvalidKey>(),
     Implement<HookAfterRestoreUserDefaults>(),
     Implement<HookAfterInitDefaultsCaches>(),
-    Implement<HookAfterLoadPreviousValues>(),
+    Implement<HookAfterLoadPreviousValues, SyncSecureBootKeys>(),
     Implement<HookSetupValueChanged>(),
     Implement<HookShowBbsPopup, ShowGraphicalBbsPopup>(),
     Implement<HookBootBbsPopupSelection, BootFromBbsPopup>(),
     Implement<HookLoadDefaults, RunLoadDefaults>(),
-    Implement<HookBeforeSetupReset, ClearCmosFlag84, SetSataDeviceFeatures>(),
+    Implement<HookBeforeSetupReset, ClearCmosFlag84, RefreshAmdSetupVariable,
+              SetSataDeviceFeatures>(),
     Implement<HookMouseToAction, MapMouseToAction>(),
     Implement<HookBeforeBootFromMenu>(),
     Implement<HookConsoleReady>(),
-    Implement<HookSetupEnter, MarkSetupEntryPages>(),
-    Implement<HookAfterPostScreenShown>(),
+    Implement<HookSetupEnter, MarkSetupEntryPages, BindAmdSetupModel00, BindAmdSetupModel10,
+              BindAmdSetupModel70>(),
+    Implement<HookAfterPostScreenShown, SignalConsoleReadyEvent>(),
     Implement<HookReserved24>(),
     Implement<HookLogoDismissed>(),
-    Implement<HookAfterSetupEnter>(),
+    Implement<HookAfterSetupEnter, UpdateCsmFlags>(),
     Implement<HookReserved27>(),
 };
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr EFI_GUID kDefaultBootOrderGuid = "45CF35F6-0D6E-4D04-856A-0370A5B16F53"_guid;
 constexpr EFI_GUID kDefaultDriverOrderGuid = "DE788BED-B6E2-4290-BDC8-2ABB65D62178"_guid;
 
 constexpr uint32_t kHardDiskGroup = 2;

@@ -19,6 +19,9 @@ inline constexpr EFI_GUID kLegacyDevOrderVariableGuid = "A56074DB-65FE-45F7-BD21
 // `DefaultLegacyDevOrder`, which loading the defaults goes back to.
 inline constexpr EFI_GUID kDefaultLegacyDevOrderGuid = "3C4EAD08-45AE-4315-8D15-A60EAA8CAF69"_guid;
 
+// `DefaultBootOrder`.
+inline constexpr EFI_GUID kDefaultBootOrderGuid = "45CF35F6-0D6E-4D04-856A-0370A5B16F53"_guid;
+
 // Protocol events.
 inline constexpr EFI_GUID kBootOrderChangedEventGuid = "1B6BC809-C986-4937-934F-1EA58622FE50"_guid;
 inline constexpr EFI_GUID kBeforeBootEventGuid = "3677770F-EFB2-43B2-B8AE-B302E9604882"_guid;

@@ -12,6 +12,9 @@ inline constexpr size_t kSetupVariableSize = 454;
 namespace SetupByte {
 inline constexpr size_t kFastBoot = 4;
 inline constexpr size_t kFastBootUsb = 5;
+inline constexpr size_t kTpmPresent = 13;
+inline constexpr size_t kTpmAbsent = 18;
+inline constexpr size_t kActivePcrBanks = 28;  // the first of five
 inline constexpr size_t kTpmEnabled = 40;
 inline constexpr size_t kSataMode = 250;        // 1 is RAID, which hides the single drives
 inline constexpr size_t kCsmChoice = 436;       // 0 leaves it to the firmware

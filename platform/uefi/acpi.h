@@ -7,11 +7,16 @@
 
 #include "platform/uefi/types.h"
 
+// Configuration tables: the ACPI root pointer of version 2 and of version 1, and SMBIOS.
+inline constexpr EFI_GUID EFI_ACPI_TABLE_GUID = "8868E871-E4F1-11D3-BC22-0080C73C8881"_guid;
+inline constexpr EFI_GUID ACPI_TABLE_GUID = "EB9D2D30-2D88-11D3-9A16-0090273FC14D"_guid;
+inline constexpr EFI_GUID SMBIOS_TABLE_GUID = "EB9D2D31-2D88-11D3-9A16-0090273FC14D"_guid;
+
 struct EFI_ACPI_TABLE_PROTOCOL {
   static constexpr EFI_GUID kGuid = "FFE06BDD-6107-46A6-7BB2-5A9C7EC5275C"_guid;
 
   // Installs a copy of the table.
-  EFI_STATUS (*InstallAcpiTable)
+  EFI_STATUS(*InstallAcpiTable)
   (EFI_ACPI_TABLE_PROTOCOL* self, const void* table, size_t size, size_t* key);
   EFI_STATUS (*UninstallAcpiTable)(EFI_ACPI_TABLE_PROTOCOL* self, size_t key);
 };

@@ -101,17 +101,16 @@ void ShowPostLogo() {
   gLogoScreenSize = GetScreenResolution();
 }
 
-void DrawFullScreenLogo(const EFI_GUID& file) {
-  const Buffer logo = ReadFvRawSection(file);
-  if (!logo) return;
+void DrawFullScreenLogo(ByteView picture) {
+  if (picture.empty()) return;
   gKeepGraphicsMode = false;
   gLogoCount = 1;
-  DrawImage(logo.View(), Placement::BottomCenter, 0, 0, true);
+  DrawImage(picture, Placement::BottomCenter, 0, 0, true);
   gLogoCount = 0;
 }
 
 void ShowUhdPostLogo() {
-  if (IsUhdScreen()) DrawFullScreenLogo(ZELT_FULL_SCREEN_LOGO_FILE_GUID);
+  if (IsUhdScreen()) DrawFullScreenLogo(ReadFvRawSection(ZELT_FULL_SCREEN_LOGO_FILE_GUID).View());
 }
 
 void DrawPostScreen() {

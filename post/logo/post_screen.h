@@ -11,8 +11,8 @@ void ShowPostLogo();
 // At least 3840 pixels wide or 2160 high.
 bool IsUhdScreen();
 
-// Draws the picture of a firmware-volume file unscaled, at the bottom of the screen.
-void DrawFullScreenLogo(const EFI_GUID& file);
+// Draws a picture file unscaled, at the bottom of the screen.
+void DrawFullScreenLogo(ByteView picture);
 
 // Hook: on a 4K screen, draws the full-screen logo.
 void ShowUhdPostLogo();
