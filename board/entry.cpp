@@ -8,6 +8,8 @@
 #include "board/debug_log.h"
 #include "board/forms/lighting_driver.h"
 #include "board/forms/setup_forms.h"
+#include "board/hardware/inventory.h"
+#include "board/hardware/sensors.h"
 #include "board/host_firmware.h"
 #include "board/options.h"
 #include "board/pointer/pointer.h"
@@ -47,6 +49,8 @@ constexpr BOARD_PART kBoardParts[] = {
     {"drive-boot-options", UpdateDriveBootOptions},
     {"legacy-bios", StartLegacyBios, Fitted::OnRequest},
     {"setup-forms", StartSetupForms},
+    {"inventory", StartInventory},
+    {"sensors", StartSensors},
     {"lighting", StartLightingDriver},
 
     {"driver", DispatchSetupDriver},

@@ -15,6 +15,11 @@ const EFI_HII_PACKAGE_LIST_HEADER* AsPackageList(ByteView bytes) {
 
 }  // namespace
 
+std::u16string Widen(std::string_view latin1) {
+  const ByteView bytes = BytesOfRange(latin1);
+  return {bytes.begin(), bytes.end()};
+}
+
 EFI_STATUS FormDriver::Start(ByteView packageList, EFI_HII_CONFIG_ACCESS_PROTOCOL* access) {
   database_ = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
   if (!database_) return EFI_NOT_FOUND;

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "board/forms/text_ids.h"
+#include "platform/runtime/ascii_print.h"
 #include "platform/runtime/buffer.h"
 #include "platform/uefi/hii.h"
 
 namespace board {
+
+std::u16string Widen(std::string_view latin1);
 
 class FormDriver {
  public:
@@ -17,7 +20,11 @@ class FormDriver {
   // Replaces the forms by those of another package list, and keeps the strings.
   EFI_STATUS ReplaceForms(ByteView packageList) const;
 
-  // In every language.
+  // In every language. The text is Latin-1, in the dialect of AsciiPrint.
+  template <typename... Arguments>
+  void PrintText(FormText id, std::string_view format, const Arguments&... arguments) const {
+    SetText(id, Widen(AsciiPrint(format, arguments...)));
+  }
   void SetText(FormText id, const std::u16string& text) const;
 
   EFI_HII_HANDLE Handle() const { return hii_; }

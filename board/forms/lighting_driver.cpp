@@ -23,8 +23,6 @@ FormDriver gForms;
 EFI_HII_CONFIG_ROUTING_PROTOCOL* gRouting;
 unsigned gTestsPassed;
 
-std::u16string Widen(const std::string& text) { return {text.begin(), text.end()}; }
-
 EFI_STATUS ExtractFadeTime(std::u16string_view request, char16_t** results) {
   const auto seconds =
       ReadVariableAs<uint8_t>(kFadeTimeVariable, kLightingGuid).value_or(kFactoryFadeTime);
@@ -78,7 +76,7 @@ EFI_STATUS RouteConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* co
 }
 
 EFI_STATUS RunSelfTest() {
-  gForms.SetText(FormText::LightingTestCount, Widen(AsciiPrint("%u", ++gTestsPassed)));
+  gForms.PrintText(FormText::LightingTestCount, "%u", ++gTestsPassed);
   DebugPrint("lighting: self-test %u passed\n", gTestsPassed);
   return gForms.ReplaceForms(GetTestedLightingPackages());
 }

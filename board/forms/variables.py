@@ -21,6 +21,7 @@ DRIVER_ORDER = Variable("DriverOrder", GLOBAL_GUID, 2)
 LEGACY_ORDER = Variable("LegacyDevOrder", LEGACY_GUID, 8)
 SYSTEM_ACCESS = Variable("SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC", 1, READ_ONLY)
 OVERCLOCKING = Variable("OcSettings", "2B6F5D83-97C1-4E0A-8C34-F1A7605E92DB", 128, factory=True)
+FANS = Variable("VixFan", SETUP_GUID, 40, factory=True)
 NETWORK_STACK = Variable("NetworkStackVar", "D1405D16-7AFC-4695-BB12-41459D3695A2", 8, factory=True)
 SECURE_BOOT = Variable("SecureBootSetup", SETUP_FORMSET_GUID, 8, Lifetime.PRIVATE_SETTING, factory=True)
 
@@ -86,6 +87,7 @@ VARIABLES = [
     # A save sets it to 1 when a reset is due; the driver finds it by its varstore id.
     Variable("ResetPending", BOARD_GUID, 2, THIS_BOOT, varstore_id=0xF017),
     OVERCLOCKING,
+    FANS,
     NETWORK_STACK,
     SECURE_BOOT,
 ]

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/base/format_text.h"
+#include "pages/hardware/config_space.h"
 #include "pages/hardware/processor.h"
 #include "pages/hardware/sensors.h"
 #include "platform/hw/hardware.h"
@@ -11,15 +12,10 @@
 
 namespace {
 
-// PCI configuration space as memory: bus 0, a device, a function.
-constexpr uint64_t ConfigSpace(uint64_t device, uint64_t function) {
-  return 0xF8000000 | device << 15 | function << 12;
-}
-
 // The DCT controller shows one channel at a time, and has further registers behind an index.
-constexpr uint64_t kDctChannelSelect = ConfigSpace(24, 1) + 0x10C;
+constexpr uint64_t kDctChannelSelect = ConfigSpace(0, 24, 1) + 0x10C;
 constexpr uint32_t kDctChannelMask = 0x7;
-constexpr uint64_t kDctRegisters = ConfigSpace(24, 2);
+constexpr uint64_t kDctRegisters = ConfigSpace(0, 24, 2);
 constexpr uint64_t kDctChipSelects[] = {kDctRegisters + 0x40, kDctRegisters + 0x48};
 constexpr uint64_t kDctIndex = kDctRegisters + 0x98;
 constexpr uint64_t kDctData = kDctRegisters + 0x9C;
@@ -27,8 +23,8 @@ constexpr uint32_t kDctIndexDone = 1u << 31;
 constexpr int kDctIndexPolls = 10000;
 
 // The UMC controllers are system-management blocks behind the host's index and data pair.
-constexpr uint64_t kManagementIndex = ConfigSpace(0, 0) + 0xB8;
-constexpr uint64_t kManagementData = ConfigSpace(0, 0) + 0xBC;
+constexpr uint64_t kManagementIndex = ConfigSpace(0, 0, 0) + 0xB8;
+constexpr uint64_t kManagementData = ConfigSpace(0, 0, 0) + 0xBC;
 constexpr uint32_t kUmcBlocks[] = {0x50000, 0x150000};
 constexpr uint32_t kUmcClockRegister = 0x200;
 constexpr uint32_t kUmcClockMask = 0x7F;

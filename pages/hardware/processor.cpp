@@ -4,13 +4,19 @@
 #include "platform/protocols/hardware_info.h"
 #include "platform/uefi/services.h"
 
+constexpr uint32_t kExtendedSignatureLeaf = 0x80000001;
+
 std::optional<ProcessorFamily> GetProcessorFamily() {
-  constexpr uint32_t kExtendedSignatureLeaf = 0x80000001;
   constexpr uint32_t kFamilyMask = 0x0FFF0F00;
   constexpr uint32_t kSocketAm4 = 2;
   const CPUID_RESULT signature = ReadCpuid(kExtendedSignatureLeaf);
   if (signature.ebx >> 28 != kSocketAm4) return std::nullopt;
   return ProcessorFamily{signature.eax & kFamilyMask};
+}
+
+bool IsAmdFamily17Model08() {
+  constexpr uint32_t kModelMask = 0xFF0FF0;
+  return (ReadCpuid(kExtendedSignatureLeaf).eax & kModelMask) == 0x800F80;
 }
 
 std::optional<uint8_t> ReadHwRegister() {

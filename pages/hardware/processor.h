@@ -9,12 +9,13 @@ enum class ProcessorFamily : uint32_t {
   Family15Model60 = 0x660F00,
   Family17Model00 = 0x800F00,
   Family17Model10 = 0x810F00,
-  Family17Model20 = 0x820F00,
   Family17Model70 = 0x870F00,
 };
 
 // Nothing for a processor in another package than this board's socket.
 std::optional<ProcessorFamily> GetProcessorFamily();
+
+bool IsAmdFamily17Model08();
 
 // The two kinds of UMC controller number their channels the other way round.
 enum class MemoryController { Unknown, Dct, Umc, UmcSwapped };
