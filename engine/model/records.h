@@ -29,6 +29,7 @@ enum class ControlType : uint16_t {
   Checkbox = 10,
   Numeric = 11,
   Password = 13,
+  Menu = 14,  // the tab line of a text-mode page
   OrderedList = 15,
   String = 19,
   NoSubmitIf = 22,
