@@ -5,6 +5,7 @@
 #include "pages/board_hooks/notifications.h"
 #include "pages/board_hooks/processor_settings.h"
 #include "pages/board_hooks/security_state.h"
+#include "pages/text_overrides/text_overrides.h"
 #include "post/boot/boot_menu.h"
 #include "post/boot/port_labels.h"
 #include "post/console/color_scheme.h"
@@ -58,8 +59,8 @@ constexpr HOOK_RECORD kHooks[] = {
     Implement<HookMouseToAction, MapMouseToAction>(),
     Implement<HookBeforeBootFromMenu>(),
     Implement<HookConsoleReady>(),
-    Implement<HookSetupEnter, MarkSetupEntryPages, BindAmdSetupModel00, BindAmdSetupModel10,
-              BindAmdSetupModel70>(),
+    Implement<HookSetupEnter, MarkSetupEntryPages, InstallVendorFrameworkCallbacks,
+              BindAmdSetupModel00, BindAmdSetupModel10, BindAmdSetupModel70>(),
     Implement<HookAfterPostScreenShown, SignalConsoleReadyEvent>(),
     Implement<HookReserved24>(),
     Implement<HookLogoDismissed>(),

@@ -22,6 +22,7 @@
 #include "post/logo/bgrt.h"
 #include "post/ports.h"
 #include "post/services/post_services.h"
+#include "post/text/pages/application.h"
 #include "post/text/screen/screen_buffer.h"
 #include "resources/string_ids.h"
 
@@ -110,6 +111,7 @@ EFI_STATUS StartSetupDriver(EFI_HANDLE image) {
 }
 
 EFI_STATUS StopSetupDriver(EFI_STATUS status) {
+  ReleaseTextApplication(gPostEntryCount > 2);
   CloseRefreshEvents();
   CallAllQuestionCallbacks(CallbackRequest::FormClose);
   FreeVariableCache();

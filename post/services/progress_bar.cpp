@@ -45,6 +45,7 @@ EFI_STATUS CreateProgressBar(size_t x, size_t y, size_t width, size_t height, si
   if (steps == 0) return EFI_INVALID_PARAMETER;
   const size_t step = width / steps;
   gProgressBar = PROGRESS_BAR{x, y, steps * step, height, step};
+  gOnLogoScreen = false;
   return EFI_SUCCESS;
 }
 
