@@ -10,6 +10,7 @@
 #include "board/forms/setup_forms.h"
 #include "board/hardware/inventory.h"
 #include "board/hardware/sensors.h"
+#include "board/hook_partners.h"
 #include "board/host_firmware.h"
 #include "board/options.h"
 #include "board/pointer/pointer.h"
@@ -51,6 +52,7 @@ constexpr BOARD_PART kBoardParts[] = {
     {"setup-forms", StartSetupForms},
     {"inventory", StartInventory},
     {"sensors", StartSensors},
+    {"hook-partners", StartHookPartners},
     {"lighting", StartLightingDriver},
 
     {"driver", DispatchSetupDriver},

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/text.h"
+#include "engine/model/setup_run.h"
+#include "pages/extension/edited_variables.h"
+#include "pages/hardware/board_info.h"
+#include "platform/protocols/hardware_info.h"
+#include "platform/protocols/setup_variables.h"
+#include "platform/runtime/byte_reader.h"
+#include "platform/uefi/pci.h"
+#include "platform/uefi/services.h"
+#include "tests/sim/fixture.h"
+
+namespace {
+
+constexpr uint64_t kConfigWindow = 0xF8000000;
+uint64_t gReading;
+
+class HardwareInfo : public sim::FirmwareTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(machine.StartBoard(), EFI_SUCCESS);
+    *LocateProtocol<HardwareMonitorProtocol>() = {
+        [](MonitorChannel) { return static_cast<int64_t>(gReading); },
+        [](MonitorChannel) { return gReading; }, [](MonitorChannel) { return gReading; }};
+  }
+
+  static void SetBoardType(uint8_t type) {
+    gReading = type;
+    LocateProtocol<FanHardwareProtocol>()->ReadRegister = [](FanHardwareProtocol*, uint16_t,
+                                                             uint8_t* value) {
+      *value = gReading;
+      return EFI_SUCCESS;
+    };
+  }
+
+  void SetRegister(uint64_t offset, std::function<uint64_t()> read) {
+    machine.hardware.Attach(sim::Space::Memory, kConfigWindow + offset, {std::move(read), {}});
+  }
+};
+
+// A warning's colour shows as '!'.
+std::string Plain(const std::u16string& text) {
+  return (text.starts_with(kWarningColor) ? "!" : "") + sim::ToUtf8(StripColorEscapes(text));
+}
+
+TEST_F(HardwareInfo, ReadingsOutsideTheirRangeAreWarnings) {
+  FindSetupVariable(u"VixFan", UVO_SETUP_VARIABLE_GUID)[4] = 2;
+  FindSetupVariable(u"VixFan", UVO_SETUP_VARIABLE_GUID)[22] = 0;
+  const std::tuple<InfoItem, uint64_t, const char*> cases[] = {
+      {InfoItem::CoreVoltage, 1630, "1.630 V"},
+      {InfoItem::CoreVoltage, 1631, "!1.631 V"},
+      {InfoItem::Supply12V, 10799, "!10.799 V"},
+      {InfoItem::Supply5V, 5005, "5.005 V"},
+      {InfoItem::CpuTemperature, 849, "84°C"},
+      {InfoItem::CpuTemperature, 850, "!85°C"},
+      {InfoItem::CpuFan, 0, "N/A"},
+      {InfoItem::CpuFan, 300, "!300 RPM"},
+      {InfoItem::CpuFan, 301, "301 RPM"},
+      {InfoItem::ChassisFan, 50, "50 RPM"},
+      {InfoItem{20}, 1, ""},
+  };
+  for (const auto& [item, reading, text] : cases) {
+    gReading = reading;
+    EXPECT_EQ(Plain(GetPlatformInfoText(item)), text);
+  }
+  for (const auto& [ratio, text] :
+       {std::pair{40000, "40x"}, {36050, "36.05x"}, {36125, "36.125x"}}) {
+    LocateProtocol<SystemInfoDataProtocol>()->coreRatioThousandths = ratio;
+    EXPECT_EQ(Plain(GetPlatformInfoText(InfoItem::CoreRatio)), text);
+  }
+}
+
+TEST_F(HardwareInfo, ALongProcessorNameIsBrokenOnceAndBounded) {
+  static const std::string name =
+      "A processor with a name that is very long " + std::string(100, 'x');
+  static const PROCESSOR_RECORD processor{.name = name.c_str()};
+  LocateProtocol<BoardInfoProtocol>()->GetProcessor = [](BoardInfoProtocol*, size_t,
+                                                         const PROCESSOR_RECORD** record) {
+    *record = &processor;
+    return EFI_SUCCESS;
+  };
+  GetPlatformInfoText(InfoItem::ProcessorName);
+  EXPECT_EQ(Plain(GetPlatformInfoText(InfoItem::ProcessorName)),
+            "A processor with a name that is very\nlong " + std::string(38, 'x'));
+}
+
+TEST_F(HardwareInfo, TimingsComeFromTheChannelThatIsPresent) {
+  SetBoardType(2);
+  SetRegister(0xBC, [this]() -> uint64_t {
+    const uint64_t address =
+        machine.hardware.WritesTo(sim::Space::Memory, kConfigWindow + 0xB8).back();
+    return address == 0x150200 ? 0x28 : address == 0x150204 ? 0x2610 : 0;
+  });
+  EXPECT_EQ(IsDramInfoQuestion(2044), DramInfoKind::Timing);
+  EXPECT_EQ(IsDramInfoQuestion(1969), DramInfoKind::Voltage);
+  EXPECT_FALSE(IsDramInfoQuestion(2040));
+  EXPECT_EQ(GetDramInfoText(2044, DramReading::ChannelA), u"   38");
+  EXPECT_EQ(GetDramInfoText(2044, DramReading::ChannelB), u"");
+
+  SetBoardType(1);
+  SetRegister(0xC2040, [] { return 1; });
+  SetRegister(0xC22A0, [] { return 0x00070005; });
+  SetRegister(0xC209C, [] { return 49; });
+  EXPECT_EQ(GetDramInfoText(2050, DramReading::ChannelB), u"    7");
+  EXPECT_EQ(GetDramInfoText(2112, DramReading::ChannelA), u"") << "the index is never acknowledged";
+  SetRegister(0xC2098, [] { return 1u << 31; });
+  EXPECT_EQ(GetDramInfoText(2112, DramReading::ChannelA), u" 53.3");
+}
+
+TEST_F(HardwareInfo, DrivesAreListedOnAKnownProcessorOnly) {
+  sim::Drive& disk = machine.AddDrive({sim::Bus::Sata, 1, "Big Disk"});
+  WriteAt(disk.identifyData, 83 * 2, uint16_t{0x0400});
+  WriteAt(disk.identifyData, 100 * 2, uint64_t{1'000'204'886'016 / 512});
+  WriteAt(machine.AddDrive({sim::Bus::Sata, 2, "Optical"}).identifyData, 0, uint16_t{0x8000});
+  machine.AddDrive({sim::Bus::Sata, 200});
+  BuildStoragePortTable();
+  EXPECT_EQ(Plain(GetStoragePortText(1)), "SATA6G_2: N/A");
+
+  machine.hardware.cpuid[0x80000001] = {0x870F10, 2u << 28};
+  BuildStoragePortTable();
+  EXPECT_EQ(Plain(GetStoragePortText(1)), "SATA6G_2: Big Disk (1000.2GB)");
+  EXPECT_EQ(Plain(GetStoragePortText(2)), "SATA6G_3: Optical ATAPI");
+  EXPECT_EQ(Plain(GetStoragePortText(4)), "M.2: N/A");
+}
+
+TEST_F(HardwareInfo, ThePerformanceModeFollowsItsTwoSettings) {
+  const ByteSpan overclocking =
+      FindSetupVariable(VARSTORE_OCMR_SETTINGS_NAME, OCMR_SETTINGS_VARSTORE_GUID);
+  SetBriskPerformanceMode(PerformanceMode::Normal);
+  EXPECT_FALSE(gResetRequired);
+  SetBriskPerformanceMode(PerformanceMode::Optimal);
+  EXPECT_TRUE(gResetRequired);
+  EXPECT_EQ(overclocking[OverclockingByte::kPerformanceBoost], 1);
+  RefreshBriskPerformanceMode();
+  EXPECT_EQ(GetBriskPerformanceMode(), PerformanceMode::Optimal);
+  overclocking[OverclockingByte::kPowerSaving] = 1;
+  RefreshBriskPerformanceMode();
+  EXPECT_EQ(GetBriskPerformanceMode(), PerformanceMode::Customized);
+}
+
+}  // namespace
