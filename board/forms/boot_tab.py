@@ -4,7 +4,7 @@ from forms import Access, Checkbox, Form, Goto, Numeric, OneOf, Pinned, Subtitle
 from parts import for_administrator, switch
 from variables import (
     BBS_DEVICES, BBS_GROUPS, BOOT_ENTRIES, BOOT_OPTIONS, BOOT_ORDER, DRIVER_OPTIONS, DRIVER_ORDER,
-    LEGACY_ORDER, SECURE_BOOT, SETUP, SETUP_STATE, TIMEOUT,
+    KEY_STATES, LEGACY_ORDER, SECURE_BOOT, SETUP, SETUP_STATE, TIMEOUT,
 )
 
 
@@ -24,16 +24,21 @@ CONFIGURATION = Form(10089, "Boot Configuration", [for_administrator([
           help="Auto scales the logo to the display and hands it on to the operating system."),
     Numeric("POST Delay (seconds)", TIMEOUT[0], 0, 0xFFFF, width=2, default=10,
             help="How long POST waits for a key. 65535 waits without limit."),
-    OneOf(Pinned(1795, "Setup Mode"), SETUP[450], ["Advanced Mode", "Brisk Mode"], help="The page on which setup opens."),
-    OneOf("Tab Animation", SETUP[452], ["Enabled", "Disabled"], help="Slides the page when the tab changes."),
-    Checkbox("NumLock at Boot", SETUP[3], default=True, help="Switches the number pad on at power-on."),
+    OneOf(Pinned(1795, "Setup Mode"), SETUP[450], ["Advanced Mode", "Brisk Mode"],
+                 help="The page on which setup opens."),
+    OneOf("Tab Animation", SETUP[452], ["Enabled", "Disabled"],
+          help="Slides the page when the tab changes."),
+    Checkbox("NumLock at Boot", SETUP[3], default=True,
+             help="Switches the number pad on at power-on."),
 ])])
 
 COMPATIBILITY = Form(10090, "Compatibility Support Module", [for_administrator([
-    csm := OneOf(Pinned(1240, "Launch CSM"), SETUP[436], ["Auto", "Enabled", "Disabled"], reset=True,
+    csm := OneOf(Pinned(1240, "Launch CSM"), SETUP[436], ["Auto", "Enabled", "Disabled"],
+                        reset=True,
                  help="Needed by operating systems and cards that predate UEFI. Auto leaves it on unless Secure Boot is."),
     SuppressIf(csm != 1, [
-        OneOf("Boot Device Control", SETUP[442], ["UEFI and Legacy", "Legacy Only", "UEFI Only"], reset=True,
+        OneOf("Boot Device Control", SETUP[442], ["UEFI and Legacy", "Legacy Only", "UEFI Only"],
+              reset=True,
               help="Which kinds of boot option are offered."),
         _option_roms("Network Devices", 443),
         _option_roms("Storage Devices", 444),
@@ -41,17 +46,30 @@ COMPATIBILITY = Form(10090, "Compatibility Support Module", [for_administrator([
     ]),
 ])])
 
+
+def _key_state(prompt, offset):
+    return OneOf(prompt, KEY_STATES[offset], ["None", "Custom", "Factory", "Factory and Custom", "Test Key"],
+                 default=None, read_only=True, help="Which keys of this kind are installed.")
+
+
 SECURE = Form(10091, "Secure Boot", [for_administrator([
-    switch("Secure Boot", SECURE_BOOT[0], reset=True, help="Starts only operating systems that carry a trusted signature."),
+    switch("Secure Boot", SECURE_BOOT[0], reset=True,
+           help="Starts only operating systems that carry a trusted signature."),
+    _key_state("Platform Key", 5),
+    _key_state("Key Exchange Keys", 4),
+    _key_state("Authorized Signatures", 3),
+    _key_state("Forbidden Signatures", 0),
 ])])
 
 LEGACY_PRIORITIES = Form(10024, "Legacy Device Priorities", [
-    BBS_DEVICES.for_each(_priority("Boot Option #%d", LEGACY_ORDER, "The order of the devices of this kind.")),
+    BBS_DEVICES.for_each(_priority("Boot Option #%d", LEGACY_ORDER,
+                                   "The order of the devices of this kind.")),
 ])
 
 BOOT = Form(10015, "Boot", [
     for_administrator([
-        fast := switch(Pinned(38, "Fast Boot"), SETUP[4], help="Starts only the devices that the first boot option needs."),
+        fast := switch(Pinned(38, "Fast Boot"), SETUP[4],
+                              help="Starts only the devices that the first boot option needs."),
         SuppressIf(fast == 0, [
             OneOf(Pinned(2463, "USB During Fast Boot"), SETUP[5], {"Full": 2, "Keyboard Only": 1, "Disabled": 0},
                   help="Which USB devices work before the operating system has started."),
@@ -61,9 +79,12 @@ BOOT = Form(10015, "Boot", [
     Goto(COMPATIBILITY, help="Support for legacy operating systems and cards."),
     Goto(SECURE, help="Signature checks of what is booted."),
     Subtitle("Boot Option Priorities"),
-    BOOT_OPTIONS.for_each(_priority("Boot Option #%d", BOOT_ORDER, "The order in which boot options are tried.")),
+    BOOT_OPTIONS.for_each(_priority("Boot Option #%d", BOOT_ORDER,
+                                    "The order in which boot options are tried.")),
     BBS_GROUPS.for_each(Goto(LEGACY_PRIORITIES, help="The order of the devices of this kind.")),
-    DRIVER_OPTIONS.for_each(_priority("Driver Option #%d", DRIVER_ORDER, "The order in which drivers are loaded.")),
+    DRIVER_OPTIONS.for_each(_priority("Driver Option #%d", DRIVER_ORDER,
+                                      "The order in which drivers are loaded.")),
     Subtitle("Boot Override"),
-    BOOT_ENTRIES.for_each(Goto(prompt="Boot Override", help="Boots this device now, without changing the order.")),
+    BOOT_ENTRIES.for_each(Goto(prompt="Boot Override",
+                               help="Boots this device now, without changing the order.")),
 ])

@@ -52,7 +52,8 @@ MAIN = Form(10004, "Main", [
     Text("Processor", reading("Processor")),
     Text("Total Memory", reading("TotalMemory")),
     SEPARATOR,
-    LANGUAGES.for_each(OneOf("System Language", LANGUAGE[0], [Verbatim("English")], width=2, default=None,
+    LANGUAGES.for_each(OneOf("System Language", LANGUAGE[0], [Verbatim("English")], width=2,
+                             default=None,
                              help="The language of setup. A choice takes effect at once.")),
     for_administrator([
         Date("System Date", Clock.REAL_TIME, help="The date of the real-time clock."),

@@ -36,22 +36,32 @@ USER_PROFILE = Goto(prompt="Zelt User Profile", name="UserProfile", access=Acces
                     help="Saves the settings to a USB drive, or loads them from one.")
 
 TOOL = Form(10017, "Tool", [
-    _action(SetupAction.BRISK_FLASH, "Zelt Brisk Flash", "Updates the firmware from a drive or from the internet.", access=Access.VIEW),
+    _action(SetupAction.BRISK_FLASH, "Zelt Brisk Flash",
+            "Updates the firmware from a drive or from the internet.", access=Access.VIEW),
     BOARD_TOOLS.command(USER_PROFILE.id, USER_PROFILE),
     Goto(MEMORY_MODULES, help="What is fitted in each memory slot."),
 ])
 
 EXIT = Form(10018, "Exit", [
-    _action(SetupAction.REVIEW_AND_RESET, "Save Changes & Reset", "Lists what has changed, saves it and restarts the machine."),
-    _action(SetupAction.SAVE_AND_EXIT, "Save Changes & Exit", "Saves, and restarts the machine only if a change needs it."),
-    _action(SetupAction.EXIT_WITHOUT_SAVING, "Discard Changes & Exit", "Leaves setup without saving."),
-    _action(SetupAction.RESET_WITHOUT_SAVING, "Discard Changes & Reset", "Restarts the machine without saving."),
+    _action(SetupAction.REVIEW_AND_RESET, "Save Changes & Reset",
+            "Lists what has changed, saves it and restarts the machine."),
+    _action(SetupAction.SAVE_AND_EXIT, "Save Changes & Exit",
+            "Saves, and restarts the machine only if a change needs it."),
+    _action(SetupAction.EXIT_WITHOUT_SAVING, "Discard Changes & Exit",
+            "Leaves setup without saving."),
+    _action(SetupAction.RESET_WITHOUT_SAVING, "Discard Changes & Reset",
+            "Restarts the machine without saving."),
     SEPARATOR,
     _action(SetupAction.SAVE, "Save Changes", "Saves, and stays in setup."),
-    _action(SetupAction.LOAD_PREVIOUS_VALUES, "Discard Changes", "Returns every setting to its saved value."),
-    _action(SetupAction.LOAD_DEFAULTS, "Load Optimized Defaults", "Returns every setting to its factory value.", access=Access.VIEW),
-    _action(SetupAction.SAVE_USER_DEFAULTS, "Save as User Defaults", "Keeps the present settings as your own defaults.", access=Access.VIEW),
-    _action(SetupAction.RESTORE_USER_DEFAULTS, "Restore User Defaults", "Returns every setting to your own defaults.", access=Access.VIEW),
+    _action(SetupAction.LOAD_PREVIOUS_VALUES, "Discard Changes",
+            "Returns every setting to its saved value."),
+    _action(SetupAction.LOAD_DEFAULTS, "Load Optimized Defaults",
+            "Returns every setting to its factory value.", access=Access.VIEW),
+    _action(SetupAction.SAVE_USER_DEFAULTS, "Save as User Defaults",
+            "Keeps the present settings as your own defaults.", access=Access.VIEW),
+    _action(SetupAction.RESTORE_USER_DEFAULTS, "Restore User Defaults",
+            "Returns every setting to your own defaults.", access=Access.VIEW),
     SEPARATOR,
-    SHELL.command(1, Goto(prompt="Launch EFI Shell", access=Access.NONE, help="Starts Shell.efi from the first drive that has it.")),
+    SHELL.command(1, Goto(prompt="Launch EFI Shell", access=Access.NONE,
+                  help="Starts Shell.efi from the first drive that has it.")),
 ])

@@ -24,7 +24,8 @@ def _voltage(string_id, prompt, offset, millivolts):
 
 def _offset_voltage(string_id, prompt, offset):
     return Numeric(Pinned(string_id, prompt), OC[offset], -200, 300, step=5, width=2, default=0,
-                   display=Display.SIGNED, reset=True, help="Millivolts added to the voltage that the processor asks for.")
+                   display=Display.SIGNED, reset=True,
+                   help="Millivolts added to the voltage that the processor asks for.")
 
 
 TIMINGS = Form(10408, "DRAM Timing Control", [for_administrator([
@@ -43,7 +44,8 @@ TIMINGS = Form(10408, "DRAM Timing Control", [for_administrator([
 
 TUNING = Form(10009, "Tuning", [
     for_administrator([
-        tuner := OneOf(Pinned(2006, "Overclock Tuner"), OC[0], ["Auto", "Manual", "Memory Profile"], reset=True,
+        tuner := OneOf(Pinned(2006, "Overclock Tuner"), OC[0], ["Auto", "Manual", "Memory Profile"],
+                              reset=True,
                        help="Manual frees the base clock. Memory Profile applies the settings stored in the modules."),
         SuppressIf(tuner != 1, [
             Numeric("Base Clock (MHz)", OC[1], 96, 118, default=100, reset=True,
@@ -55,18 +57,22 @@ TUNING = Form(10009, "Tuning", [
         ]),
         Numeric("CPU Core Ratio", OC[4], 22, 63, default=36, reset=True,
                 help="The processor runs at this multiple of the base clock."),
-        switch("Performance Boost", OC[15], reset=True, help="Lets the processor hold its boost clock for longer."),
-        Checkbox("Power Saving Mode", OC[20], reset=True, help="Lowers clocks and voltages under light load."),
+        switch("Performance Boost", OC[15], reset=True,
+               help="Lets the processor hold its boost clock for longer."),
+        Checkbox("Power Saving Mode", OC[20], reset=True,
+                 help="Lowers clocks and voltages under light load."),
     ]),
     Goto(TIMINGS, help="The timings of the memory, beside those now in use on each channel."),
     Subtitle("Voltages"),
     for_administrator([
         _voltage(1862, "CPU Core Voltage", 64, range(1000, 1451, 50)),
-        core_mode := OneOf(Pinned(1866, "CPU Voltage Mode"), OC[66], ["Auto", "Offset", "Fixed"], reset=True,
+        core_mode := OneOf(Pinned(1866, "CPU Voltage Mode"), OC[66], ["Auto", "Offset", "Fixed"],
+                                  reset=True,
                            help="Offset follows the processor's own voltage; Fixed holds one value."),
         SuppressIf(core_mode.is_one_of(0, 2), [_offset_voltage(1865, "CPU Voltage Offset (mV)", 68)]),
         _voltage(1888, "SoC Voltage", 70, range(900, 1201, 50)),
-        soc_mode := OneOf(Pinned(1869, "SoC Voltage Mode"), OC[72], ["Auto", "Offset", "Fixed"], reset=True,
+        soc_mode := OneOf(Pinned(1869, "SoC Voltage Mode"), OC[72], ["Auto", "Offset", "Fixed"],
+                                 reset=True,
                           help="Offset follows the processor's own voltage; Fixed holds one value."),
         SuppressIf(soc_mode.is_one_of(0, 2), [_offset_voltage(1872, "SoC Voltage Offset (mV)", 74)]),
         _voltage(1969, "DRAM Voltage", 76, range(1200, 1501, 50)),

@@ -1,6 +1,6 @@
 """The board's setup variables, and the special records that hang on them."""
 
-from forms import Lifetime, Special, SpecialRecord, Variable
+from forms import Lifetime, Special, SpecialRecord, Store, Variable
 
 GLOBAL_GUID = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
@@ -23,25 +23,40 @@ SYSTEM_ACCESS = Variable("SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC",
 OVERCLOCKING = Variable("OcSettings", "2B6F5D83-97C1-4E0A-8C34-F1A7605E92DB", 128, factory=True)
 FANS = Variable("VixFan", SETUP_GUID, 40, factory=True)
 NETWORK_STACK = Variable("NetworkStackVar", "D1405D16-7AFC-4695-BB12-41459D3695A2", 8, factory=True)
-SECURE_BOOT = Variable("SecureBootSetup", SETUP_FORMSET_GUID, 8, Lifetime.PRIVATE_SETTING, factory=True)
+SECURE_BOOT = Variable("SecureBootSetup", SETUP_FORMSET_GUID, 8, Lifetime.PRIVATE_SETTING,
+                       factory=True)
+# One state for each of dbx, dbt, dbr, db, KEK and PK. The driver updates it through the browser,
+# which takes only block varstores; its fixed index makes it a UEFI variable all the same.
+KEY_STATES = Variable("SecureVarPresent", SETUP_FORMSET_GUID, 6, READ_ONLY, store=Store.BUFFER,
+                      factory=True)
 
 
 def _special(name, guid, lifetime, kind=Special.NONE, size=2, **options):
     return SpecialRecord(Variable(name, guid, size, lifetime), kind, **options)
 
 
-BOOT_OPTIONS = _special("BootManager", "B4909CF3-7B93-4751-9BD8-5BA8220B9BB2", THIS_BOOT, Special.BOOT_ENTRY)
-BOOT_ENTRIES = _special("BootNowCount", "052E6EB0-F240-42C5-8309-45874545C6B4", THIS_BOOT, Special.BOOT_ENTRY, command=True)
-DRIVER_OPTIONS = _special("DriverManager", "C0B4FB05-15E5-4588-9FE9-B3D39C067715", THIS_BOOT, Special.DRIVER_OPTION)
+BOOT_OPTIONS = _special("BootManager", "B4909CF3-7B93-4751-9BD8-5BA8220B9BB2", THIS_BOOT,
+                        Special.BOOT_ENTRY)
+BOOT_ENTRIES = _special("BootNowCount", "052E6EB0-F240-42C5-8309-45874545C6B4", THIS_BOOT,
+                        Special.BOOT_ENTRY, command=True)
+DRIVER_OPTIONS = _special("DriverManager", "C0B4FB05-15E5-4588-9FE9-B3D39C067715", THIS_BOOT,
+                          Special.DRIVER_OPTION)
 BBS_GROUPS = _special("LegacyDev", LEGACY_GUID, READ_ONLY, Special.BBS_GROUP, command=True)
-BBS_DEVICES = _special("LegacyGroupDevices", LEGACY_GUID, CACHE_ONLY, Special.BBS_GROUP, command=True)
+BBS_DEVICES = _special("LegacyGroupDevices", LEGACY_GUID, CACHE_ONLY, Special.BBS_GROUP,
+                       command=True)
 LANGUAGES = _special("PlatformLangCodes", GLOBAL_GUID, READ_ONLY, Special.LANGUAGE)
-OTHER_DRIVERS = _special("DynamicPageCount", "B63BF800-F267-4F55-9217-E97FB3B69846", READ_ONLY, Special.OTHER_DRIVERS_PAGES, size=8)
-HEALTH_DRIVERS = _special("DriverHealthCount", "7A41C9E2-D350-48B7-9F6C-0E52B8A1D734", READ_ONLY, Special.DRIVER_HEALTH, command=True)
-HEALTH_CONTROLLERS = _special("DrvHealthCtrlCnt", "58279C2D-FB19-466E-B42E-CD437016DC25", READ_ONLY, Special.CONTROLLER_HEALTH, size=8, command=True)
-SETUP_ACTIONS = _special("SetupActions", "91F3A6D8-2C47-4B1E-85D0-7BE4C3092F6A", CACHE_ONLY, Special.SETUP_ACTION, command=True)
-BOARD_TOOLS = _special("BoardTools", "4D82E7B5-6F09-43AC-A1B8-35C9D07E61F2", CACHE_ONLY, Special.NOTIFY_DRIVER, command=True)
-SHELL = _special("Shell", "E6058C3F-B1A4-4972-8E5D-C2F7A9140B68", CACHE_ONLY, paths=["\\Shell.efi", "\\Shellx64.efi"])
+OTHER_DRIVERS = _special("DynamicPageCount", "B63BF800-F267-4F55-9217-E97FB3B69846", READ_ONLY,
+                         Special.OTHER_DRIVERS_PAGES, size=8)
+HEALTH_DRIVERS = _special("DriverHealthCount", "7A41C9E2-D350-48B7-9F6C-0E52B8A1D734", READ_ONLY,
+                          Special.DRIVER_HEALTH, command=True)
+HEALTH_CONTROLLERS = _special("DrvHealthCtrlCnt", "58279C2D-FB19-466E-B42E-CD437016DC25", READ_ONLY,
+                              Special.CONTROLLER_HEALTH, size=8, command=True)
+SETUP_ACTIONS = _special("SetupActions", "91F3A6D8-2C47-4B1E-85D0-7BE4C3092F6A", CACHE_ONLY,
+                         Special.SETUP_ACTION, command=True)
+BOARD_TOOLS = _special("BoardTools", "4D82E7B5-6F09-43AC-A1B8-35C9D07E61F2", CACHE_ONLY,
+                       Special.NOTIFY_DRIVER, command=True)
+SHELL = _special("Shell", "E6058C3F-B1A4-4972-8E5D-C2F7A9140B68", CACHE_ONLY,
+                 paths=["\\Shell.efi", "\\Shellx64.efi"])
 DRIVES = SpecialRecord(DRIVE_SECURITY, Special.DRIVE_SECURITY, command=True)
 
 SPECIAL_RECORDS = [
@@ -76,6 +91,7 @@ _FIXED = {
     28: SETUP_ACTIONS.variable,
     29: BOARD_TOOLS.variable,
     30: SHELL.variable,
+    47: KEY_STATES,
 }
 
 # The driver gives a meaning to indices up to 54, so no other driver's variable may land there.

@@ -37,8 +37,10 @@ def _nvar_store(values):
 
 
 def _default_values(compiled, default_id):
-    return {variable: _default_value(variable, compiled.questions, default_id)
-            for variable in compiled.formset.variables if variable.factory}
+    return {
+        variable: _default_value(variable, compiled.questions, default_id)
+        for variable in compiled.formset.variables if variable.factory
+    }
 
 
 def factory_variables(setup, all_formsets):
@@ -51,6 +53,6 @@ def factory_variables(setup, all_formsets):
         store = Variable(name, _STORES_GUID, 0, Lifetime.THIS_BOOT)
         values[store] = _nvar_store(_default_values(setup, default_id))
     return b"".join(
-        ifr.guid(variable.guid) + struct.pack("<I", variable.attributes)
-        + variable.name.encode("utf-16-le") + b"\0\0" + struct.pack("<I", len(value)) + value
+        ifr.guid(variable.guid) + struct.pack("<I", variable.attributes) +
+        variable.name.encode("utf-16-le") + b"\0\0" + struct.pack("<I", len(value)) + value
         for variable, value in values.items())

@@ -67,11 +67,17 @@ class CompiledFormSet:
     def _emit_head(self):
         formset = self.formset
         head = ifr.guid(formset.guid) + ifr.words(self.text(formset.title), self.text(formset.help))
-        self._code += ifr.opcode(Op.FORM_SET, head + b"\1" + ifr.guid(_PLATFORM_SETUP_CLASS_GUID), scope=True)
-        for kind, value in (_EXTENDED_CLASS, formset.formset_class), (_EXTENDED_SUBCLASS, formset.subclass):
-            self._code += ifr.opcode(Op.GUID, ifr.guid(_EXTENDED_OPCODE_GUID) + bytes([kind]) + ifr.words(value))
-        for name, default_id in ("Standard", ifr.STANDARD_DEFAULT), ("Manufacturing", ifr.MANUFACTURING_DEFAULT):
-            self._code += ifr.opcode(Op.DEFAULTSTORE, ifr.words(self.text(Verbatim(name)), default_id))
+        self._code += ifr.opcode(Op.FORM_SET, head + b"\1" + ifr.guid(_PLATFORM_SETUP_CLASS_GUID),
+                                 scope=True)
+        for kind, value in (_EXTENDED_CLASS, formset.formset_class), (_EXTENDED_SUBCLASS,
+                                                                      formset.subclass):
+            self._code += ifr.opcode(
+                Op.GUID,
+                ifr.guid(_EXTENDED_OPCODE_GUID) + bytes([kind]) + ifr.words(value))
+        for name, default_id in ("Standard", ifr.STANDARD_DEFAULT), ("Manufacturing",
+                                                                     ifr.MANUFACTURING_DEFAULT):
+            self._code += ifr.opcode(Op.DEFAULTSTORE,
+                                     ifr.words(self.text(Verbatim(name)), default_id))
         for variable in formset.variables:
             self._code += variable.declaration()
 

@@ -34,16 +34,18 @@ def _control_record(control, variable_index=0, page_id=0, destination=_NO_PAGE, 
     standard = control.defaults.get(ifr.STANDARD_DEFAULT, b"")
     manufacturing = control.defaults.get(ifr.MANUFACTURING_DEFAULT, b"")
     condition = control.condition - control.offset if control.condition else 0
-    header = struct.pack(
-        "<8xIH2xBx2xHHH2xIH2xHHQqHHH2x", variable_index, control.question_id, len(control.defaults),
-        control.type, page_id, destination, control.flags, control.help, control.position, qualifier,
-        control.offset, condition, len(standard), len(standard), control.prompt)
-    by_id = b"".join(ifr.words(default_id) + value for default_id, value in control.defaults.items())
+    header = struct.pack("<8xIH2xBx2xHHH2xIH2xHHQqHHH2x", variable_index, control.question_id,
+                         len(control.defaults), control.type, page_id, destination, control.flags,
+                         control.help, control.position, qualifier, control.offset, condition,
+                         len(standard), len(standard), control.prompt)
+    by_id = b"".join(
+        ifr.words(default_id) + value for default_id, value in control.defaults.items())
     return _aligned(header + manufacturing + standard + by_id)
 
 
 def _page_record(offsets, formset_index=0, form_id=0, title=0, page_id=0, parent_id=0):
-    header = struct.pack("<8xHH2xHHH8xI", formset_index, form_id, title, page_id, parent_id, len(offsets))
+    header = struct.pack("<8xHH2xHHH8xI", formset_index, form_id, title, page_id, parent_id,
+                         len(offsets))
     return header + struct.pack(f"<{len(offsets)}I", *offsets)
 
 
@@ -69,7 +71,8 @@ def _pages_and_controls(compiled, variables):
             qualifier = later[control.position] if control.offset else _NO_PAGE - check_number
             variable_index = variables.index(control.variable) if control.variable else 0
             destination = page_ids.get(control.target_form, _NO_PAGE)
-            offsets.append(append(_control_record(control, variable_index, page_id, destination, qualifier)))
+            offsets.append(
+                append(_control_record(control, variable_index, page_id, destination, qualifier)))
         parent_id = page_ids[page.parent.form.id] if page.parent else 0
         pages.append(_page_record(offsets, 1, page.form.id, page.title, page_id, parent_id))
     return pages, bytes(controls)

@@ -57,6 +57,7 @@ class Control:
 
 
 class _Condition:
+
     def __init__(self, condition, items):
         self.condition, self.items = condition, items
 
@@ -97,6 +98,7 @@ class NoSubmitIf(_Check):
 
 
 class Subtitle:
+
     def __init__(self, prompt):
         self.prompt = prompt
 
@@ -106,6 +108,7 @@ class Subtitle:
 
 
 class Text:
+
     def __init__(self, prompt, value=None, *, help=None):
         self.texts = prompt, help, value
 
@@ -148,7 +151,8 @@ class Question(QuestionValue):
         self.refresh, self.access, self.checks = refresh, access, checks
         self.defaults = {} if default is None else {ifr.STANDARD_DEFAULT: default}
         if default is not None and not isinstance(default, Expression):
-            self.defaults[ifr.MANUFACTURING_DEFAULT] = default if manufacturing is None else manufacturing
+            self.defaults[
+                ifr.MANUFACTURING_DEFAULT] = default if manufacturing is None else manufacturing
 
     def fields(self):
         """What follows the common header in the opcode."""
@@ -164,8 +168,10 @@ class Question(QuestionValue):
         return bytes([ifr.NUMBER_TYPES[self.width]]) + self.stored_form(value)
 
     def stored_defaults(self):
-        return {default_id: self.stored_form(value) for default_id, value in self.defaults.items()
-                if not isinstance(value, Expression)}
+        return {
+            default_id: self.stored_form(value)
+            for default_id, value in self.defaults.items() if not isinstance(value, Expression)
+        }
 
     def _header(self, out):
         varstore, place = 0, _NO_STORAGE
@@ -174,7 +180,8 @@ class Question(QuestionValue):
             if isinstance(place, str):
                 place = out.text(place)
         flags = self.read_only * 0x01 | self.callback * 0x04 | self.reset * 0x10
-        return ifr.words(out.text(self.prompt), out.text(self.help), self.id, varstore, place) + bytes([flags])
+        return ifr.words(out.text(self.prompt), out.text(self.help), self.id, varstore,
+                         place) + bytes([flags])
 
     def _encode_default(self, out, default_id, value):
         if not isinstance(value, Expression):
@@ -189,7 +196,8 @@ class Question(QuestionValue):
         computed = len(self.stored_defaults()) < len(self.defaults)
         flags = (ControlFlag.USABLE | self.access << 1 | self.refresh_ticks() << 8
                  | ControlFlag.RESET_REQUIRED * self.reset | ControlFlag.READ_ONLY * self.read_only
-                 | ControlFlag.INTERACTIVE * self.callback | ControlFlag.DEFAULT_EXPRESSION * computed)
+                 | ControlFlag.INTERACTIVE * self.callback
+                 | ControlFlag.DEFAULT_EXPRESSION * computed)
         return Control(self.control_type, prompt=out.text(self.prompt), help=out.text(self.help),
                        question_id=self.id, variable=self.storage and self.storage.variable,
                        target_form=self.target_form, flags=flags, defaults=self.stored_defaults())
@@ -202,7 +210,8 @@ class Question(QuestionValue):
             scope += ifr.opcode(Op.REFRESH, bytes([self.refresh]))
         checks = []
         for check in self.checks:
-            checks.append(Control(check.control_type, condition=out.offset + len(head) + len(scope)))
+            checks.append(Control(check.control_type,
+                                  condition=out.offset + len(head) + len(scope)))
             scope += check.encode(out, self)
         out.add_question(self, self._control(out), head + scope + ifr.opcode(Op.END), checks)
 
@@ -226,14 +235,16 @@ class _Choice(Question):
     def __init__(self, prompt, storage, choices, element_width, **common):
         super().__init__(prompt, storage, **common)
         self.element_width = element_width
-        self.choices = choices.items() if isinstance(choices, dict) else list(zip(choices, itertools.count()))
+        self.choices = choices.items() if isinstance(choices, dict) else list(
+            zip(choices, itertools.count()))
 
     def options(self, out):
         kind = ifr.NUMBER_TYPES[self.element_width]
         return b"".join(
-            ifr.opcode(Op.ONE_OF_OPTION, ifr.words(out.text(text)) + bytes([kind, kind])
-                       + ifr.number(value, self.element_width))
-            for text, value in self.choices)
+            ifr.opcode(
+                Op.ONE_OF_OPTION,
+                ifr.words(out.text(text)) + bytes([kind, kind]) +
+                ifr.number(value, self.element_width)) for text, value in self.choices)
 
 
 class OneOf(_Choice):
@@ -251,7 +262,8 @@ class OneOf(_Choice):
 
     def fields(self):
         limits = min(self.values), max(self.values), 0
-        return bytes([ifr.NUMBER_TYPES[self.width] | Display.UNSIGNED]) + b"".join(map(self.stored_form, limits))
+        return bytes([ifr.NUMBER_TYPES[self.width] | Display.UNSIGNED]) + b"".join(
+            map(self.stored_form, limits))
 
 
 class OrderedList(_Choice):
@@ -272,13 +284,17 @@ class Checkbox(Question):
         super().__init__(prompt, storage, **{"default": False, **common})
 
     def fields(self):
-        return bytes([self.defaults.get(ifr.STANDARD_DEFAULT, 0) | self.defaults.get(ifr.MANUFACTURING_DEFAULT, 0) << 1])
+        return bytes([
+            self.defaults.get(ifr.STANDARD_DEFAULT, 0)
+            | self.defaults.get(ifr.MANUFACTURING_DEFAULT, 0) << 1
+        ])
 
     def typed_form(self, out, value):
         return bytes([ValueType.BOOLEAN, value])
 
 
 class _Textual(Question):
+
     def __init__(self, prompt, storage, shortest, longest, **common):
         super().__init__(prompt, storage, **common)
         self.lengths, self.width = (shortest, longest), longest * 2
@@ -315,7 +331,8 @@ class _Moment(Question):
         return bytes([self.clock])
 
     def refresh_ticks(self):
-        return _TICKS_PER_REFRESH_INTERVAL if self.clock == Clock.REAL_TIME else super().refresh_ticks()
+        return _TICKS_PER_REFRESH_INTERVAL if self.clock == Clock.REAL_TIME else super(
+        ).refresh_ticks()
 
 
 class Date(_Moment):

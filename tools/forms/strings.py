@@ -26,6 +26,7 @@ class Pinned(str):
 
 
 class StringTable:
+
     def __init__(self):
         self._free_ids = itertools.count(_FIRST_FREE_ID)
         self._ids = {}
@@ -51,8 +52,8 @@ class StringTable:
         """{id: English text} of all that needs a translation."""
         return {
             string_id: str(text)
-            for string_id, text in self._texts.items()
-            if text.strip() and not isinstance(text, Verbatim) and not getattr(text, "verbatim", False)
+            for string_id, text in self._texts.items() if text.strip()
+            and not isinstance(text, Verbatim) and not getattr(text, "verbatim", False)
         }
 
     def packages(self, catalogues):
@@ -60,8 +61,10 @@ class StringTable:
         translations = {}
         for language in hii_packages.LANGUAGES:
             path = catalogues / f"{language}.po"
-            known = {entry.msgid: entry.msgstr for entry in po_file.read_entries(path)} if path.exists() else {}
+            known = {entry.msgid: entry.msgstr
+                     for entry in po_file.read_entries(path)} if path.exists() else {}
             translations[language] = {
-                string_id: known[text] for string_id, text in self.translatable().items() if known.get(text)
+                string_id: known[text]
+                for string_id, text in self.translatable().items() if known.get(text)
             }
         return hii_packages.string_packages(self._texts, translations)
