@@ -6,6 +6,8 @@
 #include "board/console/keyboard.h"
 #include "board/console/sign_on.h"
 #include "board/debug_log.h"
+#include "board/flash/boot_modes.h"
+#include "board/flash/flash_driver.h"
 #include "board/forms/lighting_driver.h"
 #include "board/forms/setup_forms.h"
 #include "board/hardware/inventory.h"
@@ -54,6 +56,9 @@ constexpr BOARD_PART kBoardParts[] = {
     {"sensors", StartSensors},
     {"hook-partners", StartHookPartners},
     {"lighting", StartLightingDriver},
+    {"flash-driver", StartResidentFlashDriver},
+    {"flash-update", StartInFlashUpdateMode, Fitted::OnRequest},
+    {"recovery", StartInRecoveryMode, Fitted::OnRequest},
 
     {"driver", DispatchSetupDriver},
 

@@ -1,4 +1,4 @@
-// Switches for the optional parts of the board: words such as "legacy-bios" or "boot-mode=18",
+// Switches for the optional parts of the board: words such as "legacy-bios" or "name=value",
 // separated by blanks. Under QEMU they come from the fw_cfg file "opt/zelt/options".
 #pragma once
 

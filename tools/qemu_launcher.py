@@ -12,6 +12,7 @@ from pathlib import Path
 import build_step
 from build_step import BuildError
 from fat_image import FatImage
+from flash_chip import FlashChip
 
 FIRMWARE_BUILD = Path(__file__).resolve().parent.parent / "build" / "firmware"
 HOST_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
@@ -140,7 +141,8 @@ def main():
     config.disks = [args.disk] if args.disk else []
     config.usb = [args.usb or default_usb_drive(config.state)]
     config.display = choose_display(args.headless)
-    config.extra_args = shlex.split(args.qemu_args)
+    config.extra_args = FlashChip(config.state / "flash.img").qemu_args()
+    config.extra_args += shlex.split(args.qemu_args)
 
     print(f"Press Del for setup. Variables and logs are in {config.state}; Ctrl+C stops.", flush=True)
     command = config.command()
