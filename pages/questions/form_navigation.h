@@ -1,0 +1,26 @@
+// The form that is shown, and the ways from one form to another.
+#pragma once
+
+#include "pages/model/node.h"
+
+inline constexpr EFI_FORM_ID kMainFormId = 10004;
+
+extern NodeRef gAdvancedModeRoot;
+// The tab that was selected last.
+extern NodeRef gAdvancedModeFocus;
+// The node whose question list is being edited: a form page of Advanced Mode, or the search page.
+extern NodeRef gCurrentTabPage;
+extern EFI_FORM_ID gCurrentFormId;
+
+// SyncDynamicQuestions has replaced rows, so the focus has to go back to the remembered question.
+extern bool gRestoreFocusPending;
+
+// The first live page of the board's main form set with this form id, or null.
+PAGE_INFO* FindPageByForm(EFI_FORM_ID formId);
+
+// To be called before a form page is shown: builds the rows of its dynamic questions anew, such as
+// those with one entry per boot option.
+void SyncDynamicQuestions(GUI_NODE& pageNode);
+
+// The parent of the current form or, on a top form, the question "Exit Without Saving".
+void GoToParentPage();

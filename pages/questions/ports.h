@@ -1,0 +1,16 @@
+// What the question rows and the entry into setup need from Advanced Mode, which defines these
+// functions, as it does BuildFormPages and GoToFormPage of engine/ports.h.
+#pragma once
+
+#include "pages/model/node.h"
+
+void BuildAdvancedModePage();
+
+// Makes Advanced Mode the form page and shows it at this page, with the focus on its first row.
+void OpenAdvancedMode(const PAGE_INFO& page);
+
+// Null when the page has not been built, and while there is no Advanced Mode.
+GUI_NODE* FindFormPageNode(size_t pageId);
+
+// Shows the row's help, or with `clear` none. The row is remembered in gCurrentTabPage already.
+void OnQuestionRowFocus(GUI_NODE& row, bool clear);
