@@ -36,7 +36,7 @@ bool Control::Contains(const MOUSE_EVENT_RECORD& pointer) const {
 }
 
 EFI_STATUS Control::OnInitialize(const CONTROL_INFO& info) {
-  const bool needsOpcode = info.type != ControlType::Label;
+  const bool needsOpcode = info.type != ControlType::Label && info.type != ControlType::Menu;
   if (!info.usable || (needsOpcode && !info.question)) return EFI_UNSUPPORTED;
   info_ = info;
   if (info_.helpId == 0) info_.helpId = GetQuestionHelp(info_.question);
