@@ -18,6 +18,8 @@
 #include "board/pointer/pointer.h"
 #include "board/pointer/usb_tablet.h"
 #include "board/skin/skin_images.h"
+#include "board/storage/ailing_driver.h"
+#include "board/storage/security_drive.h"
 #include "board/variables/kept_variables.h"
 #include "platform/hw/hardware.h"
 #include "platform/protocols/post_services.h"
@@ -51,6 +53,8 @@ constexpr BOARD_PART kBoardParts[] = {
     {"host-menu-removal", RemoveHostBootOptions},
     {"drive-boot-options", UpdateDriveBootOptions},
     {"legacy-bios", StartLegacyBios, Fitted::OnRequest},
+    {"security-drive", StartSecurityDrive, Fitted::OnRequest},
+    {"ailing-driver", StartAilingDriver, Fitted::OnRequest},
     {"setup-forms", StartSetupForms},
     {"inventory", StartInventory},
     {"sensors", StartSensors},
