@@ -13,6 +13,7 @@ from pathlib import Path
 import build_step
 import hii_packages
 import po_file
+import translations
 from build_step import BuildError
 
 PACKAGE_LIST_GUID = "6f0d1c5e-83b7-4a52-9c41-d7e25a90b3f8"
@@ -40,15 +41,16 @@ def assign_ids(entries):
     return ids
 
 
-def read_translation(path, ids):
-    """{id: text} of the translated entries of one catalogue, which need not exist."""
-    translation = {}
-    for entry in po_file.read_entries(path) if path.exists() else []:
-        if entry.msgctxt not in ids:
-            raise BuildError(f"{entry.where}: there is no English string {entry.msgctxt}")
-        if entry.msgstr:
-            translation[ids[entry.msgctxt]] = entry.msgstr
-    return translation
+def read_translation(path, sources, ids):
+    """{id: text} of one language, given the English entries."""
+    entries = {entry.msgctxt: entry for entry in po_file.read_entries(path)} if path.exists() else {}
+    for name, entry in entries.items():
+        if name not in ids:
+            raise BuildError(f"{entry.where}: there is no English string {name}")
+    return {
+        ids[source.msgctxt]: translations.checked(source.msgid, entries.get(source.msgctxt), path)
+        for source in sources if source.msgid
+    }
 
 
 def compile_catalogues(folder):
@@ -56,11 +58,11 @@ def compile_catalogues(folder):
     entries = po_file.read_entries(folder / f"{hii_packages.SOURCE_LANGUAGE}.po")
     ids = assign_ids(entries)
     english = {ids[entry.msgctxt]: entry.msgid for entry in entries}
-    translations = {
-        language: read_translation(folder / f"{language}.po", ids)
-        for language in hii_packages.LANGUAGES
+    translated = {
+        language: read_translation(folder / f"{language}.po", entries, ids)
+        for language in hii_packages.LANGUAGES if language != hii_packages.SOURCE_LANGUAGE
     }
-    return ids, hii_packages.string_packages(english, translations)
+    return ids, hii_packages.string_packages(english, translated)
 
 
 def main():

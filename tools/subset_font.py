@@ -12,7 +12,7 @@ from pathlib import Path
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-from build_step import run, write_if_changed
+from build_step import BuildError, run, write_if_changed
 
 KEPT_TABLES = {"GlyphOrder", "OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name",
                "post"}
@@ -37,12 +37,17 @@ def main():
     parser.add_argument("output", type=Path)
     parser.add_argument("--unicodes", default="", help="hexadecimal ranges: 20-7E,B0")
     parser.add_argument("--text-from", type=Path, nargs="*", default=[],
-                        help="UTF-8 files whose characters are kept too")
+                        help="UTF-8 files whose characters must be there, and are kept too")
     arguments = parser.parse_args()
 
     characters = set(subset.parse_unicodes(arguments.unicodes))
+    available = TTFont(arguments.source, fontNumber=0).getBestCmap()
     for file in arguments.text_from:
-        characters.update(map(ord, file.read_text(encoding="utf-8")))
+        text = file.read_text(encoding="utf-8")
+        missing = sorted({c for c in text if c.isprintable() and ord(c) not in available})
+        if missing:
+            raise BuildError(f"{file}: the font has no {' '.join(missing)}")
+        characters.update(map(ord, text))
     write_if_changed(arguments.output, subset_font(arguments.source, characters))
 
 

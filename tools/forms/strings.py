@@ -4,6 +4,7 @@ import itertools
 
 import hii_packages
 import po_file
+import translations
 from build_step import BuildError
 
 # Clear of every id that a Pinned text may want.
@@ -58,13 +59,12 @@ class StringTable:
 
     def packages(self, catalogues):
         """One string package for each language, given the folder of the catalogues."""
-        translations = {}
-        for language in hii_packages.LANGUAGES:
+        translated = {}
+        for language in hii_packages.LANGUAGES.keys() - {hii_packages.SOURCE_LANGUAGE}:
             path = catalogues / f"{language}.po"
-            known = {entry.msgid: entry.msgstr
-                     for entry in po_file.read_entries(path)} if path.exists() else {}
-            translations[language] = {
-                string_id: known[text]
-                for string_id, text in self.translatable().items() if known.get(text)
+            entries = {entry.msgid: entry for entry in po_file.read_entries(path)}
+            translated[language] = {
+                string_id: translations.checked(text, entries.get(text), path)
+                for string_id, text in self.translatable().items()
             }
-        return hii_packages.string_packages(self._texts, translations)
+        return hii_packages.string_packages(self._texts, translated)

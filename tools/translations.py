@@ -1,0 +1,16 @@
+"""What a translation must keep of its English text."""
+
+import re
+
+from build_step import BuildError
+
+_CONVERSION = re.compile(r"%[0-9*]*l?[sSacgGrdixX]")
+
+
+def checked(english, entry, catalogue):
+    """The translation in a catalogue's `entry`, which is None when the catalogue lacks it."""
+    if entry is None or not entry.msgstr or entry.msgid != english:
+        return english
+    if _CONVERSION.findall(entry.msgstr) != _CONVERSION.findall(english):
+        raise BuildError(f"{entry.where}: the format specifiers differ from those of {english!r}")
+    return entry.msgstr
