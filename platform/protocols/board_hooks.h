@@ -75,7 +75,6 @@ struct HashServiceProtocol {
   static constexpr EFI_GUID kGuid = "37AD62E1-C4F8-4905-8B7C-F21E96D0A453"_guid;
 
   void* reserved[2];
-  EFI_STATUS (*Hash)
-  (HashServiceProtocol* self, const EFI_GUID* algorithm, size_t count, const uint8_t* const* data,
-   const size_t* sizes, uint8_t* digest);
+  EFI_STATUS (*Hash)(HashServiceProtocol* self, const EFI_GUID* algorithm, size_t count,
+                     const uint8_t* const* data, const size_t* sizes, uint8_t* digest);
 };

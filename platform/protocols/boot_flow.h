@@ -41,6 +41,6 @@ struct BoardImageProtocol {
 
   EFI_STATUS (*Run)(BoardImageProtocol* self);
   // The BMP file stays the board's.
-  EFI_STATUS (*GetImage)
-  (BoardImageProtocol* self, const uint8_t** image, size_t* size, size_t* x, size_t* y);
+  EFI_STATUS (*GetImage)(BoardImageProtocol* self, const uint8_t** image, size_t* size, size_t* x,
+                         size_t* y);
 };

@@ -53,11 +53,11 @@ struct HddSecurityProtocol {
   static constexpr EFI_GUID kGuid = "5B0E6C1D-93A7-4F28-8D41-2C76E0B9F35A"_guid;
 
   EFI_STATUS (*GetStatus)(HddSecurityProtocol* self, uint16_t* status);
-  EFI_STATUS (*SetPassword)
-  (HddSecurityProtocol* self, HddPasswordKind kind, const char* password, uint16_t revision);
+  EFI_STATUS (*SetPassword)(HddSecurityProtocol* self, HddPasswordKind kind, const char* password,
+                            uint16_t revision);
   EFI_STATUS (*Unlock)(HddSecurityProtocol* self, HddPasswordKind kind, const char* password);
-  EFI_STATUS (*DisablePassword)
-  (HddSecurityProtocol* self, HddPasswordKind kind, const char* password);
+  EFI_STATUS (*DisablePassword)(HddSecurityProtocol* self, HddPasswordKind kind,
+                                const char* password);
   EFI_STATUS (*Freeze)(HddSecurityProtocol* self);
   void* reserved;
   EFI_STATUS (*GetPasswordFlags)(HddSecurityProtocol* self, uint32_t* flags);

@@ -61,8 +61,8 @@ struct BoardInfoProtocol {
   static constexpr EFI_GUID kGuid = "E3D84B61-A720-4F5C-91B3-46F0C8D25A7E"_guid;
 
   // The record stays the board's.
-  EFI_STATUS (*GetProcessor)
-  (BoardInfoProtocol* self, size_t socket, const PROCESSOR_RECORD** record);
+  EFI_STATUS (*GetProcessor)(BoardInfoProtocol* self, size_t socket,
+                             const PROCESSOR_RECORD** record);
 };
 
 struct DIMM_RECORD {

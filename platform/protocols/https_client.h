@@ -12,8 +12,8 @@ struct HTTPS_CLIENT_PROTOCOL {
   // One whole exchange with a server that has proved its name. The response comes with the caller's
   // body buffer and its size, and returns with the status, the body's length and the headers, which
   // are one pool block for the caller to free.
-  EFI_STATUS(*SendReceive)
-  (HTTPS_CLIENT_PROTOCOL* self, const EFI_HTTP_MESSAGE* request, EFI_HTTP_MESSAGE* response);
+  EFI_STATUS (*SendReceive)(HTTPS_CLIENT_PROTOCOL* self, const EFI_HTTP_MESSAGE* request,
+                            EFI_HTTP_MESSAGE* response);
 };
 
 // Sets the addresses that the HTTPS client uses.
@@ -24,9 +24,9 @@ struct IP_CONFIG_PROTOCOL {
   using RESULT = std::array<uint8_t, 32>;
 
   // `port` counts the network devices from 0. The addresses are in dotted form.
-  EFI_STATUS(*Configure)
-  (size_t mode, size_t* port, const char16_t* station, const char16_t* subnetMask,
-   const char16_t* gateway, BOOLEAN permanent, RESULT* result);
+  EFI_STATUS (*Configure)(size_t mode, size_t* port, const char16_t* station,
+                          const char16_t* subnetMask, const char16_t* gateway, BOOLEAN permanent,
+                          RESULT* result);
 };
 
 // The body of the running transfer, in bytes. Total is 0 while it is unknown.

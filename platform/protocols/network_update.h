@@ -115,8 +115,8 @@ struct NET_HTTP_PROTOCOL {
   EFI_STATUS (*StrToIPv4Address)(const char16_t* text, EFI_IPv4_ADDRESS* address);
   EFI_STATUS (*HTTPInit)(Self*, HTTP_CONTEXT**, EFI_IPv4_ADDRESS address, EFI_IPv4_ADDRESS mask);
   // Proves that gNetResolvedAddress can be reached.
-  EFI_STATUS (*HTTPConnect)
-  (Self*, EFI_HANDLE device, const ROUTE_TABLE* routesOrNull, HTTP_CONTEXT*);
+  EFI_STATUS (*HTTPConnect)(Self*, EFI_HANDLE device, const ROUTE_TABLE* routesOrNull,
+                            HTTP_CONTEXT*);
   // On success record 0 of the context's index is the newest image.
   EFI_STATUS (*HTTPGetIdx)(Self*, HTTP_CONTEXT*, const char* host, const char* path);
   void* Reserved;
@@ -130,9 +130,8 @@ struct NET_DOWNLOAD_PROTOCOL {
 
   HTTP_CONTEXT* Context;
   // With `unzip`, `rom` receives the image, which the context owns until the next download.
-  EFI_STATUS(*Download_File)
-  (Self*, const char* host, const char* path, BOOLEAN unzip, BOOLEAN copyToUsb, uint8_t** rom,
-   size_t* romSize);
+  EFI_STATUS (*Download_File)(Self*, const char* host, const char* path, BOOLEAN unzip,
+                              BOOLEAN copyToUsb, uint8_t** rom, size_t* romSize);
   // For a timer to call. Leaves the counts alone when the board does not report any.
   EFI_STATUS (*DownloadFileProgress)(Self*, uint64_t* total, uint64_t* received);
 };

@@ -27,8 +27,8 @@ struct PointerProtocol {
   bool Present;  // a pointing device is attached
   // Takes the device's next report; GetPosition and GetEventCode answer from it.
   EFI_STATUS (*Refresh)(PointerProtocol* self);
-  EFI_STATUS (*SetArea)
-  (PointerProtocol* self, uint32_t left, uint32_t top, uint32_t width, uint32_t height);
+  EFI_STATUS (*SetArea)(PointerProtocol* self, uint32_t left, uint32_t top, uint32_t width,
+                        uint32_t height);
   EFI_STATUS (*Restart)(PointerProtocol* self);  // +0x18: undoes Suspend and Stop
   EFI_STATUS (*Suspend)(PointerProtocol* self);  // +0x20: before a boot option is started
   void* Reserved28;

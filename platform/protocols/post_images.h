@@ -18,7 +18,6 @@ struct EFI_OEM_BADGING_PROTOCOL {
 
   // Fails past the last picture. The file is pool that the caller frees. `placement` is as for
   // DrawQuietBootText.
-  EFI_STATUS (*GetImage)
-  (EFI_OEM_BADGING_PROTOCOL* self, uint32_t instance, uint8_t** image, size_t* size,
-   uint32_t* placement, size_t* x, size_t* y);
+  EFI_STATUS (*GetImage)(EFI_OEM_BADGING_PROTOCOL* self, uint32_t instance, uint8_t** image,
+                         size_t* size, uint32_t* placement, size_t* x, size_t* y);
 };

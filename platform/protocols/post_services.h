@@ -119,9 +119,9 @@ struct PostServicesProtocol {
   EFI_STATUS (*RunPostFlow)();
   EFI_STATUS (*WritePostMessage)(const char16_t* text);
   EFI_STATUS (*AppendPostMessage)(const char16_t* text, size_t mode);
-  EFI_STATUS(*DrawQuietBootText)
-  (const char16_t* text, size_t x, size_t y, uint32_t placement,
-   EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground, EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
+  EFI_STATUS (*DrawQuietBootText)(const char16_t* text, size_t x, size_t y, uint32_t placement,
+                                  EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
+                                  EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
   PostService::ShowMessageBox ShowGraphicsMessageBox;
   EFI_STATUS (*ShowPostScreen)();
   EFI_STATUS (*SetTextCursor)(size_t column, size_t row);

@@ -72,14 +72,13 @@ struct SetupExtensionProtocol {
   // The button that was chosen.
   uint8_t (*ShowHiiMessageBox)(const HII_MESSAGE_RECORD* message, uint8_t type);
   // The very bytes that setup edits and will save.
-  EFI_STATUS (*FindSetupVariable)
-  (const char16_t* name, const EFI_GUID* guid, void** buffer, size_t* size);
+  EFI_STATUS (*FindSetupVariable)(const char16_t* name, const EFI_GUID* guid, void** buffer,
+                                  size_t* size);
   // Not 0 while an edit box delivers its value.
   uint64_t (*GetGuiBusyState)();
   uint64_t (*Reserved)();
-  EFI_STATUS (*ShowEditBoxFromProtocol)
-  (EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID text, char16_t* buffer,
-   size_t length);
+  EFI_STATUS (*ShowEditBoxFromProtocol)(EFI_HII_HANDLE strings, EFI_STRING_ID title,
+                                        EFI_STRING_ID text, char16_t* buffer, size_t length);
   EFI_STATUS (*LaunchUserProfile)(ProfileCallback callback);
   void (*LoadStandardDefaults)();
 };

@@ -18,9 +18,8 @@ struct VendorImageProtocol {
   EFI_STATUS (*GetImage)(const EFI_GUID* package, uint32_t number, void** data, size_t* size);
   EFI_STATUS (*ReleasePackage)(const EFI_GUID* package);
   // Frame `index` of an animation; `number` is that frame's own image number.
-  EFI_STATUS (*GetFrame)
-  (const EFI_GUID* package, uint32_t number, uint32_t animation, uint32_t index, void** data,
-   size_t* size);
+  EFI_STATUS (*GetFrame)(const EFI_GUID* package, uint32_t number, uint32_t animation,
+                         uint32_t index, void** data, size_t* size);
 };
 static_assert(offsetof(VendorImageProtocol, LoadPackage) == 0x80);
 static_assert(offsetof(VendorImageProtocol, ReleasePackage) == 0x90);

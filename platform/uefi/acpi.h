@@ -16,8 +16,8 @@ struct EFI_ACPI_TABLE_PROTOCOL {
   static constexpr EFI_GUID kGuid = "FFE06BDD-6107-46A6-7BB2-5A9C7EC5275C"_guid;
 
   // Installs a copy of the table.
-  EFI_STATUS(*InstallAcpiTable)
-  (EFI_ACPI_TABLE_PROTOCOL* self, const void* table, size_t size, size_t* key);
+  EFI_STATUS (*InstallAcpiTable)(EFI_ACPI_TABLE_PROTOCOL* self, const void* table, size_t size,
+                                 size_t* key);
   EFI_STATUS (*UninstallAcpiTable)(EFI_ACPI_TABLE_PROTOCOL* self, size_t key);
 };
 

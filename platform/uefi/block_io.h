@@ -27,8 +27,8 @@ struct EFI_BLOCK_IO_PROTOCOL {
   EFI_BLOCK_IO_MEDIA* Media;
   EFI_STATUS (*Reset)(Self* self, BOOLEAN extendedVerification);
   EFI_STATUS (*ReadBlocks)(Self* self, uint32_t mediaId, uint64_t lba, size_t size, void* buffer);
-  EFI_STATUS (*WriteBlocks)
-  (Self* self, uint32_t mediaId, uint64_t lba, size_t size, const void* buffer);
+  EFI_STATUS (*WriteBlocks)(Self* self, uint32_t mediaId, uint64_t lba, size_t size,
+                            const void* buffer);
   EFI_STATUS (*FlushBlocks)(Self* self);
 };
 
@@ -38,8 +38,8 @@ struct EFI_DISK_IO_PROTOCOL {
 
   uint64_t Revision;
   EFI_STATUS (*ReadDisk)(Self* self, uint32_t mediaId, uint64_t offset, size_t size, void* buffer);
-  EFI_STATUS (*WriteDisk)
-  (Self* self, uint32_t mediaId, uint64_t offset, size_t size, const void* buffer);
+  EFI_STATUS (*WriteDisk)(Self* self, uint32_t mediaId, uint64_t offset, size_t size,
+                          const void* buffer);
 };
 
 inline constexpr EFI_GUID EFI_DISK_INFO_IDE_INTERFACE_GUID =

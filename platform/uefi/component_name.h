@@ -9,9 +9,8 @@ struct EFI_COMPONENT_NAME_PROTOCOL {
   using Self = EFI_COMPONENT_NAME_PROTOCOL;
 
   EFI_STATUS (*GetDriverName)(Self* self, const char* language, const char16_t** name);
-  EFI_STATUS (*GetControllerName)
-  (Self* self, EFI_HANDLE controller, EFI_HANDLE child, const char* language,
-   const char16_t** name);
+  EFI_STATUS (*GetControllerName)(Self* self, EFI_HANDLE controller, EFI_HANDLE child,
+                                  const char* language, const char16_t** name);
   const char* SupportedLanguages;
 };
 
@@ -21,8 +20,7 @@ struct EFI_COMPONENT_NAME2_PROTOCOL {
   using Self = EFI_COMPONENT_NAME2_PROTOCOL;
 
   EFI_STATUS (*GetDriverName)(Self* self, const char* language, const char16_t** name);
-  EFI_STATUS (*GetControllerName)
-  (Self* self, EFI_HANDLE controller, EFI_HANDLE child, const char* language,
-   const char16_t** name);
+  EFI_STATUS (*GetControllerName)(Self* self, EFI_HANDLE controller, EFI_HANDLE child,
+                                  const char* language, const char16_t** name);
   const char* SupportedLanguages;
 };

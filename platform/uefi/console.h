@@ -91,8 +91,8 @@ struct EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL {
   EFI_STATUS (*ReadKeyStrokeEx)(Self* self, EFI_KEY_DATA* keyData);
   EFI_EVENT WaitForKeyEx;
   EFI_STATUS (*SetState)(Self* self, EFI_KEY_TOGGLE_STATE* toggleState);
-  EFI_STATUS (*RegisterKeyNotify)
-  (Self* self, EFI_KEY_DATA* keyData, EFI_KEY_NOTIFY_FUNCTION notify, void** notifyHandle);
+  EFI_STATUS (*RegisterKeyNotify)(Self* self, EFI_KEY_DATA* keyData, EFI_KEY_NOTIFY_FUNCTION notify,
+                                  void** notifyHandle);
   EFI_STATUS (*UnregisterKeyNotify)(Self* self, void* notifyHandle);
 };
 

@@ -44,12 +44,10 @@ struct EFI_SIMPLE_NETWORK_PROTOCOL {
   // Hands back one buffer that has been sent, or null.
   EFI_STATUS (*GetStatus)(Self*, uint32_t* interruptStatus, void** sentBuffer);
   // With a `headerSize` the card fills the frame's header from the last three arguments.
-  EFI_STATUS(*Transmit)
-  (Self*, size_t headerSize, size_t size, void* frame, EFI_MAC_ADDRESS* source,
-   EFI_MAC_ADDRESS* destination, uint16_t* type);
-  EFI_STATUS(*Receive)
-  (Self*, size_t* headerSize, size_t* size, void* frame, EFI_MAC_ADDRESS* source,
-   EFI_MAC_ADDRESS* destination, uint16_t* type);
+  EFI_STATUS (*Transmit)(Self*, size_t headerSize, size_t size, void* frame,
+                         EFI_MAC_ADDRESS* source, EFI_MAC_ADDRESS* destination, uint16_t* type);
+  EFI_STATUS (*Receive)(Self*, size_t* headerSize, size_t* size, void* frame,
+                        EFI_MAC_ADDRESS* source, EFI_MAC_ADDRESS* destination, uint16_t* type);
   EFI_EVENT WaitForPacket;
   EFI_SIMPLE_NETWORK_MODE* Mode;
 };

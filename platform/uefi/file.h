@@ -50,8 +50,8 @@ struct EFI_FILE_PROTOCOL {
   using Self = EFI_FILE_PROTOCOL;
 
   uint64_t Revision;
-  EFI_STATUS (*Open)
-  (Self* self, Self** file, const char16_t* name, uint64_t mode, uint64_t attributes);
+  EFI_STATUS (*Open)(Self* self, Self** file, const char16_t* name, uint64_t mode,
+                     uint64_t attributes);
   EFI_STATUS (*Close)(Self* self);
   EFI_STATUS (*Delete)(Self* self);  // closes the file as well
   EFI_STATUS (*Read)(Self* self, size_t* size, void* buffer);

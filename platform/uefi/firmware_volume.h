@@ -103,17 +103,16 @@ struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
 
   void* GetVolumeAttributes;
   void* SetVolumeAttributes;
-  EFI_STATUS (*ReadFile)
-  (Self* self, const EFI_GUID* name, void** buffer, size_t* size, EFI_FV_FILETYPE* type,
-   EFI_FV_FILE_ATTRIBUTES* attributes, uint32_t* authenticationStatus);
-  EFI_STATUS (*ReadSection)
-  (Self* self, const EFI_GUID* name, EFI_SECTION_TYPE type, size_t instance, void** buffer,
-   size_t* size, uint32_t* authenticationStatus);
+  EFI_STATUS (*ReadFile)(Self* self, const EFI_GUID* name, void** buffer, size_t* size,
+                         EFI_FV_FILETYPE* type, EFI_FV_FILE_ATTRIBUTES* attributes,
+                         uint32_t* authenticationStatus);
+  EFI_STATUS (*ReadSection)(Self* self, const EFI_GUID* name, EFI_SECTION_TYPE type,
+                            size_t instance, void** buffer, size_t* size,
+                            uint32_t* authenticationStatus);
   void* WriteFile;
   // `key` is KeySize bytes, zeroed to start the walk.
-  EFI_STATUS (*GetNextFile)
-  (Self* self, void* key, EFI_FV_FILETYPE* type, EFI_GUID* name, EFI_FV_FILE_ATTRIBUTES* attributes,
-   size_t* size);
+  EFI_STATUS (*GetNextFile)(Self* self, void* key, EFI_FV_FILETYPE* type, EFI_GUID* name,
+                            EFI_FV_FILE_ATTRIBUTES* attributes, size_t* size);
   uint32_t KeySize;
   EFI_HANDLE ParentHandle;
   void* GetInfo;

@@ -58,14 +58,14 @@ struct EFI_GRAPHICS_OUTPUT_PROTOCOL {
   using Self = EFI_GRAPHICS_OUTPUT_PROTOCOL;
 
   // The caller frees *info.
-  EFI_STATUS (*QueryMode)
-  (Self* self, uint32_t mode, size_t* sizeOfInfo, EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** info);
+  EFI_STATUS (*QueryMode)(Self* self, uint32_t mode, size_t* sizeOfInfo,
+                          EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** info);
   EFI_STATUS (*SetMode)(Self* self, uint32_t mode);
   // `delta` is the buffer's row length in bytes; 0 means rows of `width` pixels.
-  EFI_STATUS (*Blt)
-  (Self* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation,
-   size_t sourceX, size_t sourceY, size_t destinationX, size_t destinationY, size_t width,
-   size_t height, size_t delta);
+  EFI_STATUS (*Blt)(Self* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
+                    EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t sourceX, size_t sourceY,
+                    size_t destinationX, size_t destinationY, size_t width, size_t height,
+                    size_t delta);
   EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE* Mode;
 };
 

@@ -134,20 +134,20 @@ struct EFI_HII_DATABASE_PROTOCOL {
   static constexpr EFI_GUID kGuid = "EF9FC172-A1B2-4693-B327-6D32FC416042"_guid;
   using Self = const EFI_HII_DATABASE_PROTOCOL;
 
-  EFI_STATUS (*NewPackageList)
-  (Self* self, const EFI_HII_PACKAGE_LIST_HEADER* list, EFI_HANDLE driver, EFI_HII_HANDLE* handle);
+  EFI_STATUS (*NewPackageList)(Self* self, const EFI_HII_PACKAGE_LIST_HEADER* list,
+                               EFI_HANDLE driver, EFI_HII_HANDLE* handle);
   EFI_STATUS (*RemovePackageList)(Self* self, EFI_HII_HANDLE handle);
-  EFI_STATUS (*UpdatePackageList)
-  (Self* self, EFI_HII_HANDLE handle, const EFI_HII_PACKAGE_LIST_HEADER* list);
+  EFI_STATUS (*UpdatePackageList)(Self* self, EFI_HII_HANDLE handle,
+                                  const EFI_HII_PACKAGE_LIST_HEADER* list);
   // `size` counts bytes.
-  EFI_STATUS (*ListPackageLists)
-  (Self* self, uint8_t packageType, const EFI_GUID* packageGuid, size_t* size,
-   EFI_HII_HANDLE* handles);
-  EFI_STATUS (*ExportPackageLists)
-  (Self* self, EFI_HII_HANDLE handle, size_t* size, EFI_HII_PACKAGE_LIST_HEADER* buffer);
-  EFI_STATUS (*RegisterPackageNotify)
-  (Self* self, uint8_t packageType, const EFI_GUID* packageGuid, EFI_HII_DATABASE_NOTIFY notify,
-   EFI_HII_DATABASE_NOTIFY_TYPE notifyType, EFI_HANDLE* notifyHandle);
+  EFI_STATUS (*ListPackageLists)(Self* self, uint8_t packageType, const EFI_GUID* packageGuid,
+                                 size_t* size, EFI_HII_HANDLE* handles);
+  EFI_STATUS (*ExportPackageLists)(Self* self, EFI_HII_HANDLE handle, size_t* size,
+                                   EFI_HII_PACKAGE_LIST_HEADER* buffer);
+  EFI_STATUS (*RegisterPackageNotify)(Self* self, uint8_t packageType, const EFI_GUID* packageGuid,
+                                      EFI_HII_DATABASE_NOTIFY notify,
+                                      EFI_HII_DATABASE_NOTIFY_TYPE notifyType,
+                                      EFI_HANDLE* notifyHandle);
   EFI_STATUS (*UnregisterPackageNotify)(Self* self, EFI_HANDLE notifyHandle);
   void* FindKeyboardLayouts;
   void* GetKeyboardLayout;
@@ -168,19 +168,17 @@ struct EFI_HII_STRING_PROTOCOL {
   static constexpr EFI_GUID kGuid = "0FD96974-23AA-4CDC-B9CB-98D17750322A"_guid;
   using Self = const EFI_HII_STRING_PROTOCOL;
 
-  EFI_STATUS (*NewString)
-  (Self* self, EFI_HII_HANDLE handle, EFI_STRING_ID* id, const char* language,
-   const char16_t* languageName, const char16_t* text, const EFI_FONT_INFO* font);
+  EFI_STATUS (*NewString)(Self* self, EFI_HII_HANDLE handle, EFI_STRING_ID* id,
+                          const char* language, const char16_t* languageName, const char16_t* text,
+                          const EFI_FONT_INFO* font);
   // `size` counts bytes, the terminator included.
-  EFI_STATUS (*GetString)
-  (Self* self, const char* language, EFI_HII_HANDLE handle, EFI_STRING_ID id, char16_t* text,
-   size_t* size, EFI_FONT_INFO** font);
-  EFI_STATUS (*SetString)
-  (Self* self, EFI_HII_HANDLE handle, EFI_STRING_ID id, const char* language, const char16_t* text,
-   const EFI_FONT_INFO* font);
+  EFI_STATUS (*GetString)(Self* self, const char* language, EFI_HII_HANDLE handle, EFI_STRING_ID id,
+                          char16_t* text, size_t* size, EFI_FONT_INFO** font);
+  EFI_STATUS (*SetString)(Self* self, EFI_HII_HANDLE handle, EFI_STRING_ID id, const char* language,
+                          const char16_t* text, const EFI_FONT_INFO* font);
   EFI_STATUS (*GetLanguages)(Self* self, EFI_HII_HANDLE handle, char* languages, size_t* size);
-  EFI_STATUS (*GetSecondaryLanguages)
-  (Self* self, EFI_HII_HANDLE handle, const char* primary, char* languages, size_t* size);
+  EFI_STATUS (*GetSecondaryLanguages)(Self* self, EFI_HII_HANDLE handle, const char* primary,
+                                      char* languages, size_t* size);
 };
 
 // Images
@@ -205,13 +203,13 @@ struct EFI_HII_IMAGE_PROTOCOL {
   static constexpr EFI_GUID kGuid = "31A6406A-6BDF-4E46-B2A2-EBAA89C40920"_guid;
   using Self = const EFI_HII_IMAGE_PROTOCOL;
 
-  EFI_STATUS (*NewImage)
-  (Self* self, EFI_HII_HANDLE handle, EFI_IMAGE_ID* id, const EFI_IMAGE_INPUT* image);
+  EFI_STATUS (*NewImage)(Self* self, EFI_HII_HANDLE handle, EFI_IMAGE_ID* id,
+                         const EFI_IMAGE_INPUT* image);
   // The caller frees image->Bitmap.
-  EFI_STATUS (*GetImage)
-  (Self* self, EFI_HII_HANDLE handle, EFI_IMAGE_ID id, EFI_IMAGE_INPUT* image);
-  EFI_STATUS (*SetImage)
-  (Self* self, EFI_HII_HANDLE handle, EFI_IMAGE_ID id, const EFI_IMAGE_INPUT* image);
+  EFI_STATUS (*GetImage)(Self* self, EFI_HII_HANDLE handle, EFI_IMAGE_ID id,
+                         EFI_IMAGE_INPUT* image);
+  EFI_STATUS (*SetImage)(Self* self, EFI_HII_HANDLE handle, EFI_IMAGE_ID id,
+                         const EFI_IMAGE_INPUT* image);
   void* DrawImage;
   void* DrawImageId;
 };
@@ -257,14 +255,13 @@ struct EFI_HII_FONT_PROTOCOL {
   static constexpr EFI_GUID kGuid = "E9CA4775-8657-47FC-97E7-7ED65A084324"_guid;
   using Self = const EFI_HII_FONT_PROTOCOL;
 
-  EFI_STATUS (*StringToImage)
-  (Self* self, EFI_HII_OUT_FLAGS flags, const char16_t* text, const EFI_FONT_DISPLAY_INFO* style,
-   EFI_IMAGE_OUTPUT** image, size_t x, size_t y, EFI_HII_ROW_INFO** rows, size_t* rowCount,
-   size_t* columns);
+  EFI_STATUS (*StringToImage)(Self* self, EFI_HII_OUT_FLAGS flags, const char16_t* text,
+                              const EFI_FONT_DISPLAY_INFO* style, EFI_IMAGE_OUTPUT** image,
+                              size_t x, size_t y, EFI_HII_ROW_INFO** rows, size_t* rowCount,
+                              size_t* columns);
   void* StringIdToImage;
-  EFI_STATUS (*GetGlyph)
-  (Self* self, char16_t character, const EFI_FONT_DISPLAY_INFO* style, EFI_IMAGE_OUTPUT** image,
-   size_t* baseline);
+  EFI_STATUS (*GetGlyph)(Self* self, char16_t character, const EFI_FONT_DISPLAY_INFO* style,
+                         EFI_IMAGE_OUTPUT** image, size_t* baseline);
   void* GetFontInfo;
 };
 
@@ -274,16 +271,14 @@ struct EFI_HII_CONFIG_ROUTING_PROTOCOL {
   static constexpr EFI_GUID kGuid = "587E72D7-CC50-4F79-8209-CA291FC1A10F"_guid;
   using Self = const EFI_HII_CONFIG_ROUTING_PROTOCOL;
 
-  EFI_STATUS (*ExtractConfig)
-  (Self* self, const char16_t* request, const char16_t** progress, char16_t** results);
+  EFI_STATUS (*ExtractConfig)(Self* self, const char16_t* request, const char16_t** progress,
+                              char16_t** results);
   void* ExportConfig;
   EFI_STATUS (*RouteConfig)(Self* self, const char16_t* configuration, const char16_t** progress);
-  EFI_STATUS (*BlockToConfig)
-  (Self* self, const char16_t* request, const uint8_t* block, size_t blockSize, char16_t** results,
-   const char16_t** progress);
-  EFI_STATUS (*ConfigToBlock)
-  (Self* self, const char16_t* configuration, uint8_t* block, size_t* blockSize,
-   const char16_t** progress);
+  EFI_STATUS (*BlockToConfig)(Self* self, const char16_t* request, const uint8_t* block,
+                              size_t blockSize, char16_t** results, const char16_t** progress);
+  EFI_STATUS (*ConfigToBlock)(Self* self, const char16_t* configuration, uint8_t* block,
+                              size_t* blockSize, const char16_t** progress);
   void* GetAltConfig;
 };
 
@@ -311,12 +306,12 @@ struct EFI_HII_CONFIG_ACCESS_PROTOCOL {
   static constexpr EFI_GUID kGuid = "330D4706-F2A0-4E4F-A369-B66FA8D54385"_guid;
   using Self = const EFI_HII_CONFIG_ACCESS_PROTOCOL;
 
-  EFI_STATUS (*ExtractConfig)
-  (Self* self, const char16_t* request, const char16_t** progress, char16_t** results);
+  EFI_STATUS (*ExtractConfig)(Self* self, const char16_t* request, const char16_t** progress,
+                              char16_t** results);
   EFI_STATUS (*RouteConfig)(Self* self, const char16_t* configuration, const char16_t** progress);
-  EFI_STATUS (*Callback)
-  (Self* self, EFI_BROWSER_ACTION action, EFI_QUESTION_ID questionId, uint8_t type,
-   EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request);
+  EFI_STATUS (*Callback)(Self* self, EFI_BROWSER_ACTION action, EFI_QUESTION_ID questionId,
+                         uint8_t type, EFI_IFR_TYPE_VALUE* value,
+                         EFI_BROWSER_ACTION_REQUEST* request);
 };
 
 struct EFI_SCREEN_DESCRIPTOR {
@@ -330,10 +325,10 @@ struct EFI_FORM_BROWSER2_PROTOCOL {
   static constexpr EFI_GUID kGuid = "B9D4C360-BCFB-4F9B-9298-53C136982258"_guid;
   using Self = const EFI_FORM_BROWSER2_PROTOCOL;
 
-  EFI_STATUS (*SendForm)
-  (Self* self, EFI_HII_HANDLE* handles, size_t handleCount, const EFI_GUID* formSetGuid,
-   EFI_FORM_ID formId, const EFI_SCREEN_DESCRIPTOR* screen, EFI_BROWSER_ACTION_REQUEST* request);
-  EFI_STATUS (*BrowserCallback)
-  (Self* self, size_t* resultsSize, char16_t* results, BOOLEAN retrieve,
-   const EFI_GUID* variableGuid, const char16_t* variableName);
+  EFI_STATUS (*SendForm)(Self* self, EFI_HII_HANDLE* handles, size_t handleCount,
+                         const EFI_GUID* formSetGuid, EFI_FORM_ID formId,
+                         const EFI_SCREEN_DESCRIPTOR* screen, EFI_BROWSER_ACTION_REQUEST* request);
+  EFI_STATUS (*BrowserCallback)(Self* self, size_t* resultsSize, char16_t* results,
+                                BOOLEAN retrieve, const EFI_GUID* variableGuid,
+                                const char16_t* variableName);
 };

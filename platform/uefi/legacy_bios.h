@@ -63,13 +63,11 @@ struct EFI_LEGACY_BIOS_PROTOCOL {
   void* FarCall86;
   void* CheckPciRom;
   void* InstallPciRom;
-  EFI_STATUS (*LegacyBoot)
-  (EFI_LEGACY_BIOS_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* option, uint32_t loadOptionsSize,
-   void* loadOptions);
+  EFI_STATUS (*LegacyBoot)(EFI_LEGACY_BIOS_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* option,
+                           uint32_t loadOptionsSize, void* loadOptions);
   void* UpdateKeyboardLedStatus;
-  EFI_STATUS (*GetBbsInfo)
-  (EFI_LEGACY_BIOS_PROTOCOL* self, uint16_t* hddCount, HDD_INFO** hddInfo, uint16_t* bbsCount,
-   BBS_TABLE** bbsTable);
+  EFI_STATUS (*GetBbsInfo)(EFI_LEGACY_BIOS_PROTOCOL* self, uint16_t* hddCount, HDD_INFO** hddInfo,
+                           uint16_t* bbsCount, BBS_TABLE** bbsTable);
   void* ShadowAllLegacyOproms;
   void* PrepareToBootEfi;
   void* GetLegacyRegion;

@@ -31,7 +31,6 @@ static_assert(offsetof(EFI_LOADED_IMAGE_PROTOCOL, Unload) == 88);
 struct EFI_LOAD_FILE_PROTOCOL {
   static constexpr EFI_GUID kGuid = "56EC3091-954C-11D2-8E3F-00A0C969723B"_guid;
 
-  EFI_STATUS (*LoadFile)
-  (EFI_LOAD_FILE_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* path, BOOLEAN bootPolicy,
-   size_t* size, void* buffer);
+  EFI_STATUS (*LoadFile)(EFI_LOAD_FILE_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* path,
+                         BOOLEAN bootPolicy, size_t* size, void* buffer);
 };

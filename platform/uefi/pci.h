@@ -36,8 +36,8 @@ struct EFI_PCI_IO_PROTOCOL {
   void* AllocateBuffer;
   void* FreeBuffer;
   void* Flush;
-  EFI_STATUS (*GetLocation)
-  (EFI_PCI_IO_PROTOCOL* self, size_t* segment, size_t* bus, size_t* device, size_t* function);
+  EFI_STATUS (*GetLocation)(EFI_PCI_IO_PROTOCOL* self, size_t* segment, size_t* bus, size_t* device,
+                            size_t* function);
   void* Attributes;
   void* GetBarAttributes;
   void* SetBarAttributes;

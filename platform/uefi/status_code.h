@@ -12,8 +12,8 @@ constexpr uint32_t EFI_ERROR_MAJOR = 0x80000000;
 struct EFI_STATUS_CODE_PROTOCOL {
   static constexpr EFI_GUID kGuid = "D2B2B828-0826-48A7-B3DF-983C006024F0"_guid;
 
-  EFI_STATUS (*ReportStatusCode)
-  (uint32_t type, uint32_t value, uint32_t instance, const EFI_GUID* caller, const void* data);
+  EFI_STATUS (*ReportStatusCode)(uint32_t type, uint32_t value, uint32_t instance,
+                                 const EFI_GUID* caller, const void* data);
 };
 
 EFI_STATUS ReportStatusCodeValue(uint32_t type, uint32_t value);

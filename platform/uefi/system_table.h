@@ -75,12 +75,11 @@ struct EFI_BOOT_SERVICES {
   EFI_TPL (*RaiseTPL)(EFI_TPL newTpl);
   void (*RestoreTPL)(EFI_TPL oldTpl);
 
-  EFI_STATUS (*AllocatePages)
-  (EFI_ALLOCATE_TYPE, EFI_MEMORY_TYPE, size_t pages, EFI_PHYSICAL_ADDRESS*);
+  EFI_STATUS (*AllocatePages)(EFI_ALLOCATE_TYPE, EFI_MEMORY_TYPE, size_t pages,
+                              EFI_PHYSICAL_ADDRESS*);
   EFI_STATUS (*FreePages)(EFI_PHYSICAL_ADDRESS, size_t pages);
-  EFI_STATUS (*GetMemoryMap)
-  (size_t* size, EFI_MEMORY_DESCRIPTOR*, size_t* key, size_t* descriptorSize,
-   uint32_t* descriptorVersion);
+  EFI_STATUS (*GetMemoryMap)(size_t* size, EFI_MEMORY_DESCRIPTOR*, size_t* key,
+                             size_t* descriptorSize, uint32_t* descriptorVersion);
   EFI_STATUS (*AllocatePool)(EFI_MEMORY_TYPE, size_t size, void** block);
   EFI_STATUS (*FreePool)(void* block);
 
@@ -97,14 +96,13 @@ struct EFI_BOOT_SERVICES {
   EFI_STATUS (*HandleProtocol)(EFI_HANDLE, const EFI_GUID*, void**);
   void* Reserved;
   EFI_STATUS (*RegisterProtocolNotify)(const EFI_GUID*, EFI_EVENT, void** registration);
-  EFI_STATUS (*LocateHandle)
-  (EFI_LOCATE_SEARCH_TYPE, const EFI_GUID*, void* key, size_t* size, EFI_HANDLE*);
+  EFI_STATUS (*LocateHandle)(EFI_LOCATE_SEARCH_TYPE, const EFI_GUID*, void* key, size_t* size,
+                             EFI_HANDLE*);
   EFI_STATUS (*LocateDevicePath)(const EFI_GUID*, const EFI_DEVICE_PATH_PROTOCOL**, EFI_HANDLE*);
   EFI_STATUS (*InstallConfigurationTable)(const EFI_GUID*, void* table);
 
-  EFI_STATUS (*LoadImage)
-  (BOOLEAN bootPolicy, EFI_HANDLE parent, const EFI_DEVICE_PATH_PROTOCOL*, const void* source,
-   size_t sourceSize, EFI_HANDLE* image);
+  EFI_STATUS (*LoadImage)(BOOLEAN bootPolicy, EFI_HANDLE parent, const EFI_DEVICE_PATH_PROTOCOL*,
+                          const void* source, size_t sourceSize, EFI_HANDLE* image);
   EFI_STATUS (*StartImage)(EFI_HANDLE image, size_t* exitDataSize, char16_t** exitData);
   EFI_STATUS (*Exit)(EFI_HANDLE image, EFI_STATUS, size_t exitDataSize, char16_t* exitData);
   EFI_STATUS (*UnloadImage)(EFI_HANDLE image);
@@ -114,21 +112,19 @@ struct EFI_BOOT_SERVICES {
   EFI_STATUS (*Stall)(size_t microseconds);
   EFI_STATUS (*SetWatchdogTimer)(size_t seconds, uint64_t code, size_t dataSize, const char16_t*);
 
-  EFI_STATUS (*ConnectController)
-  (EFI_HANDLE controller, EFI_HANDLE* drivers, const EFI_DEVICE_PATH_PROTOCOL* remaining,
-   BOOLEAN recursive);
+  EFI_STATUS (*ConnectController)(EFI_HANDLE controller, EFI_HANDLE* drivers,
+                                  const EFI_DEVICE_PATH_PROTOCOL* remaining, BOOLEAN recursive);
   EFI_STATUS (*DisconnectController)(EFI_HANDLE controller, EFI_HANDLE driver, EFI_HANDLE child);
 
-  EFI_STATUS (*OpenProtocol)
-  (EFI_HANDLE, const EFI_GUID*, void**, EFI_HANDLE agent, EFI_HANDLE controller,
-   uint32_t attributes);
+  EFI_STATUS (*OpenProtocol)(EFI_HANDLE, const EFI_GUID*, void**, EFI_HANDLE agent,
+                             EFI_HANDLE controller, uint32_t attributes);
   EFI_STATUS (*CloseProtocol)(EFI_HANDLE, const EFI_GUID*, EFI_HANDLE agent, EFI_HANDLE controller);
-  EFI_STATUS (*OpenProtocolInformation)
-  (EFI_HANDLE, const EFI_GUID*, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY**, size_t* count);
+  EFI_STATUS (*OpenProtocolInformation)(EFI_HANDLE, const EFI_GUID*,
+                                        EFI_OPEN_PROTOCOL_INFORMATION_ENTRY**, size_t* count);
 
   EFI_STATUS (*ProtocolsPerHandle)(EFI_HANDLE, EFI_GUID*** protocols, size_t* count);
-  EFI_STATUS (*LocateHandleBuffer)
-  (EFI_LOCATE_SEARCH_TYPE, const EFI_GUID*, void* key, size_t* count, EFI_HANDLE**);
+  EFI_STATUS (*LocateHandleBuffer)(EFI_LOCATE_SEARCH_TYPE, const EFI_GUID*, void* key,
+                                   size_t* count, EFI_HANDLE**);
   EFI_STATUS (*LocateProtocol)(const EFI_GUID*, void* registration, void**);
   EFI_STATUS (*InstallMultipleProtocolInterfaces)(EFI_HANDLE*, ...);
   EFI_STATUS (*UninstallMultipleProtocolInterfaces)(EFI_HANDLE, ...);
@@ -136,9 +132,8 @@ struct EFI_BOOT_SERVICES {
   EFI_STATUS (*CalculateCrc32)(const void* data, size_t size, uint32_t* crc);
   void (*CopyMem)(void* to, const void* from, size_t size);
   void (*SetMem)(void* to, size_t size, uint8_t value);
-  EFI_STATUS (*CreateEventEx)
-  (uint32_t type, EFI_TPL, EFI_EVENT_NOTIFY, const void* context, const EFI_GUID* group,
-   EFI_EVENT*);
+  EFI_STATUS (*CreateEventEx)(uint32_t type, EFI_TPL, EFI_EVENT_NOTIFY, const void* context,
+                              const EFI_GUID* group, EFI_EVENT*);
 };
 static_assert(offsetof(EFI_BOOT_SERVICES, LocateProtocol) == 320);
 static_assert(sizeof(EFI_BOOT_SERVICES) == 376);
@@ -154,11 +149,11 @@ struct EFI_RUNTIME_SERVICES {
   void* SetVirtualAddressMap;
   void* ConvertPointer;
 
-  EFI_STATUS (*GetVariable)
-  (const char16_t* name, const EFI_GUID*, uint32_t* attributes, size_t* size, void* data);
+  EFI_STATUS (*GetVariable)(const char16_t* name, const EFI_GUID*, uint32_t* attributes,
+                            size_t* size, void* data);
   EFI_STATUS (*GetNextVariableName)(size_t* nameSize, char16_t* name, EFI_GUID*);
-  EFI_STATUS (*SetVariable)
-  (const char16_t* name, const EFI_GUID*, uint32_t attributes, size_t size, const void* data);
+  EFI_STATUS (*SetVariable)(const char16_t* name, const EFI_GUID*, uint32_t attributes, size_t size,
+                            const void* data);
 
   void* GetNextHighMonotonicCount;
   void (*ResetSystem)(EFI_RESET_TYPE, EFI_STATUS, size_t dataSize, const void* data);

@@ -89,9 +89,8 @@ struct EFI_TCP4_PROTOCOL {
   void* GetModeData;
   // Null resets the connection and completes its tokens.
   EFI_STATUS (*Configure)(Self*, const EFI_TCP4_CONFIG_DATA*);
-  EFI_STATUS(*Routes)
-  (Self*, BOOLEAN remove, const EFI_IPv4_ADDRESS* subnet, const EFI_IPv4_ADDRESS* mask,
-   const EFI_IPv4_ADDRESS* gateway);
+  EFI_STATUS (*Routes)(Self*, BOOLEAN remove, const EFI_IPv4_ADDRESS* subnet,
+                       const EFI_IPv4_ADDRESS* mask, const EFI_IPv4_ADDRESS* gateway);
   EFI_STATUS (*Connect)(Self*, EFI_TCP4_CONNECTION_TOKEN*);
   void* Accept;
   EFI_STATUS (*Transmit)(Self*, EFI_TCP4_IO_TOKEN*);

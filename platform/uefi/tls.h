@@ -44,18 +44,18 @@ struct EFI_TLS_PROTOCOL {
   EFI_STATUS (*SetSessionData)(Self*, EFI_TLS_SESSION_DATA_TYPE, const void* data, size_t size);
   EFI_STATUS (*GetSessionData)(Self*, EFI_TLS_SESSION_DATA_TYPE, void* data, size_t* size);
   // The answer to the peer's records; without any, the records that begin or end a session.
-  EFI_STATUS(*BuildResponsePacket)
-  (Self*, const uint8_t* request, size_t requestSize, uint8_t* response, size_t* responseSize);
+  EFI_STATUS (*BuildResponsePacket)(Self*, const uint8_t* request, size_t requestSize,
+                                    uint8_t* response, size_t* responseSize);
   // Both sides are whole records with their headers. The result may be a new table, and its
   // buffers are new; all of that is pool for the caller to free.
-  EFI_STATUS (*ProcessPacket)
-  (Self*, EFI_FRAGMENT_DATA** table, uint32_t* count, EFI_TLS_CRYPT_MODE);
+  EFI_STATUS (*ProcessPacket)(Self*, EFI_FRAGMENT_DATA** table, uint32_t* count,
+                              EFI_TLS_CRYPT_MODE);
 };
 
 // On the same handle as the instance that it configures.
 struct EFI_TLS_CONFIGURATION_PROTOCOL {
   static constexpr EFI_GUID kGuid = "1682FE44-BD7A-4407-B7C7-DCA37CA3922D"_guid;
 
-  EFI_STATUS(*SetData)
-  (EFI_TLS_CONFIGURATION_PROTOCOL* self, EFI_TLS_CONFIG_DATA_TYPE, const void* data, size_t size);
+  EFI_STATUS (*SetData)(EFI_TLS_CONFIGURATION_PROTOCOL* self, EFI_TLS_CONFIG_DATA_TYPE,
+                        const void* data, size_t size);
 };

@@ -65,9 +65,8 @@ struct EFI_UDP4_PROTOCOL {
   EFI_STATUS (*GetModeData)(Self*, EFI_UDP4_CONFIG_DATA*, void* ip, void* managed, void* card);
   EFI_STATUS (*Configure)(Self*, const EFI_UDP4_CONFIG_DATA*);
   void* Groups;
-  EFI_STATUS(*Routes)
-  (Self*, BOOLEAN remove, const EFI_IPv4_ADDRESS* subnet, const EFI_IPv4_ADDRESS* mask,
-   const EFI_IPv4_ADDRESS* gateway);
+  EFI_STATUS (*Routes)(Self*, BOOLEAN remove, const EFI_IPv4_ADDRESS* subnet,
+                       const EFI_IPv4_ADDRESS* mask, const EFI_IPv4_ADDRESS* gateway);
   EFI_STATUS (*Transmit)(Self*, EFI_UDP4_COMPLETION_TOKEN*);
   EFI_STATUS (*Receive)(Self*, EFI_UDP4_COMPLETION_TOKEN*);
   EFI_STATUS (*Cancel)(Self*, EFI_UDP4_COMPLETION_TOKEN*);

@@ -62,25 +62,25 @@ struct EFI_USB_IO_PROTOCOL {
   void* UsbControlTransfer;
   void* UsbBulkTransfer;
   // Starts (`isNewTransfer`) or cancels the polling of an endpoint; the interval is in ms.
-  EFI_STATUS (*UsbAsyncInterruptTransfer)
-  (EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, bool isNewTransfer, size_t interval, size_t size,
-   EFI_ASYNC_USB_TRANSFER_CALLBACK callback, void* context);
+  EFI_STATUS (*UsbAsyncInterruptTransfer)(EFI_USB_IO_PROTOCOL* self, uint8_t endpoint,
+                                          bool isNewTransfer, size_t interval, size_t size,
+                                          EFI_ASYNC_USB_TRANSFER_CALLBACK callback, void* context);
   void* UsbSyncInterruptTransfer;
   void* UsbIsochronousTransfer;
   void* UsbAsyncIsochronousTransfer;
-  EFI_STATUS (*UsbGetDeviceDescriptor)
-  (EFI_USB_IO_PROTOCOL* self, EFI_USB_DEVICE_DESCRIPTOR* descriptor);
+  EFI_STATUS (*UsbGetDeviceDescriptor)(EFI_USB_IO_PROTOCOL* self,
+                                       EFI_USB_DEVICE_DESCRIPTOR* descriptor);
   void* UsbGetConfigDescriptor;
-  EFI_STATUS (*UsbGetInterfaceDescriptor)
-  (EFI_USB_IO_PROTOCOL* self, EFI_USB_INTERFACE_DESCRIPTOR* descriptor);
-  EFI_STATUS (*UsbGetEndpointDescriptor)
-  (EFI_USB_IO_PROTOCOL* self, uint8_t index, EFI_USB_ENDPOINT_DESCRIPTOR* descriptor);
+  EFI_STATUS (*UsbGetInterfaceDescriptor)(EFI_USB_IO_PROTOCOL* self,
+                                          EFI_USB_INTERFACE_DESCRIPTOR* descriptor);
+  EFI_STATUS (*UsbGetEndpointDescriptor)(EFI_USB_IO_PROTOCOL* self, uint8_t index,
+                                         EFI_USB_ENDPOINT_DESCRIPTOR* descriptor);
   // The text is pool that the caller frees.
-  EFI_STATUS (*UsbGetStringDescriptor)
-  (EFI_USB_IO_PROTOCOL* self, uint16_t language, uint8_t index, char16_t** text);
+  EFI_STATUS (*UsbGetStringDescriptor)(EFI_USB_IO_PROTOCOL* self, uint16_t language, uint8_t index,
+                                       char16_t** text);
   // The table stays the protocol's; its size is in bytes.
-  EFI_STATUS (*UsbGetSupportedLanguages)
-  (EFI_USB_IO_PROTOCOL* self, uint16_t** languages, uint16_t* size);
+  EFI_STATUS (*UsbGetSupportedLanguages)(EFI_USB_IO_PROTOCOL* self, uint16_t** languages,
+                                         uint16_t* size);
   void* UsbPortReset;
 };
 static_assert(offsetof(EFI_USB_IO_PROTOCOL, UsbGetDeviceDescriptor) == 0x30);
