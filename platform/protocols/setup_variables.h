@@ -37,3 +37,6 @@ inline constexpr size_t kPowerSaving = 20;
 // Eight bytes, of which the first is 1 while the network stack is on.
 inline constexpr EFI_GUID NETWORK_STACK_VARIABLE_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"_guid;
 inline constexpr char16_t kNetworkStackVariable[] = u"NetworkStackVar";
+
+// The vendor of the board's smaller variables.
+inline constexpr EFI_GUID ZELT_VARIABLE_GUID = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid;
