@@ -10,6 +10,7 @@
 #include "board/flash/flash_driver.h"
 #include "board/forms/lighting_driver.h"
 #include "board/forms/setup_forms.h"
+#include "board/hardware/fan_controller.h"
 #include "board/hardware/inventory.h"
 #include "board/hardware/sensors.h"
 #include "board/hook_partners.h"
@@ -58,6 +59,7 @@ constexpr BOARD_PART kBoardParts[] = {
     {"setup-forms", StartSetupForms},
     {"inventory", StartInventory},
     {"sensors", StartSensors},
+    {"fan-controller", StartFanController},
     {"hook-partners", StartHookPartners},
     {"lighting", StartLightingDriver},
     {"flash-driver", StartResidentFlashDriver},

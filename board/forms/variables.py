@@ -21,7 +21,17 @@ DRIVER_ORDER = Variable("DriverOrder", GLOBAL_GUID, 2)
 LEGACY_ORDER = Variable("LegacyDevOrder", LEGACY_GUID, 8)
 SYSTEM_ACCESS = Variable("SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC", 1, READ_ONLY)
 OVERCLOCKING = Variable("OcSettings", "2B6F5D83-97C1-4E0A-8C34-F1A7605E92DB", 128, factory=True)
+# Both are laid out in platform/protocols/vixfan.h.
 FANS = Variable("VixFan", SETUP_GUID, 40, factory=True)
+FAN_CURVES = Variable("VixFanConfig", SETUP_GUID, 56, factory=True, preset=dict(enumerate([
+    # Five temperatures and four duties each.
+    30, 55, 72, 80, 90, 64, 140, 255, 255,  # processor fan, pulse width
+    35, 70, 76, 82, 90, 153, 255, 255, 255,  # processor fan, voltage
+    30, 55, 75, 82, 90, 64, 128, 255, 255,  # chassis fan, pulse width
+    35, 70, 76, 82, 90, 153, 255, 255, 255,  # chassis fan, voltage
+    10, 15, 12, 12, 12, 10, 15, 15, 15, 15,  # Turbo starts so much earlier
+    12, 10, 8, 6, 5, 12, 8, 8, 8, 5,  # Silent so much later
+])))
 NETWORK_STACK = Variable("NetworkStackVar", "D1405D16-7AFC-4695-BB12-41459D3695A2", 8, factory=True)
 SECURE_BOOT = Variable("SecureBootSetup", SETUP_FORMSET_GUID, 8, Lifetime.PRIVATE_SETTING,
                        factory=True)
@@ -104,6 +114,7 @@ VARIABLES = [
     Variable("ResetPending", BOARD_GUID, 2, THIS_BOOT, varstore_id=0xF017),
     OVERCLOCKING,
     FANS,
+    FAN_CURVES,
     NETWORK_STACK,
     SECURE_BOOT,
 ]

@@ -1,6 +1,7 @@
 #include "board/hardware/sensors.h"
 
 #include "board/forms/setup_forms.h"
+#include "board/hardware/fan_controller.h"
 #include "platform/runtime/ascii_print.h"
 #include "platform/uefi/services.h"
 
@@ -27,11 +28,10 @@ uint64_t ReadVoltage(MonitorChannel channel) {
 }
 
 uint64_t ReadFanSpeed(MonitorChannel channel) {
-  switch (channel) {
-    case MonitorChannel::CpuFan: return 1180 + Drift(25);
-    case MonitorChannel::ChassisFan: return 820 + Drift(15);
-    default: return 0;
-  }
+  if (channel != MonitorChannel::CpuFan && channel != MonitorChannel::ChassisFan) return 0;
+  const uint32_t speed = GetFanSpeed(channel == MonitorChannel::CpuFan ? 0 : 1,
+                                     ReadTemperature(MonitorChannel::CpuTemperature) / 10);
+  return speed == 0 ? 0 : speed + Drift(8);
 }
 
 HardwareMonitorProtocol gMonitor{ReadTemperature, ReadVoltage, ReadFanSpeed};

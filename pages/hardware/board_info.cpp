@@ -1,6 +1,7 @@
 #include "pages/hardware/board_info.h"
 
 #include "pages/extension/edited_variables.h"
+#include "pages/vixfan/fan_config.h"
 #include "platform/protocols/setup_variables.h"
 
 const BOARD_INFO_PROVIDERS gBoardInfo{
@@ -23,6 +24,7 @@ const BOARD_INFO_PROVIDERS gBoardInfo{
 
 void InitPlatformInfo() {
   SaveBriskPerformanceModeCache();
+  InitVixFanConfig();
   BuildStoragePortTable();
 }
 
