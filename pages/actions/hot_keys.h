@@ -1,0 +1,6 @@
+#pragma once
+
+// Gives gSetupHotKeys its table.
+void InstallSetupHotKeys();
+
+void HandleHotKeyF1();

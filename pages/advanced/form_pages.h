@@ -1,0 +1,27 @@
+// The form pages of Advanced Mode, and the ways between them. See also pages/questions/ports.h.
+#pragma once
+
+#include "engine/ports.h"
+#include "pages/model/node.h"
+
+inline constexpr EFI_FORM_ID kTabAnchorFormId = 10001;
+inline constexpr EFI_FORM_ID kStarlistFormId = 10003;
+
+// The attributes of every QuestionLayout, for a list that is kQuestionListWidth wide.
+extern const LayoutTable kQuestionLayout;
+inline constexpr int16_t kQuestionListWidth = 792;
+
+// False for a page that is absent, hidden or only the anchor of the tabs.
+bool IsFormPageShown(const PAGE_INFO& page);
+
+// The page's node, built now if need be; null when it gets none.
+GUI_NODE* ProvideFormPage(size_t pageId);
+
+// Opens the tab of this form. Nothing when it has none.
+void SelectTabByForm(EFI_FORM_ID formId);
+
+// To the page that the open one was reached from; false on a tab's own page.
+bool GoBackOneForm();
+
+// "Advanced\CPU Configuration"
+std::u16string GetFormPath(const PAGE_INFO& page);
