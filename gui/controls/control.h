@@ -1,0 +1,64 @@
+// What the controls have in common.
+#pragma once
+
+#include "gui/text/text_label.h"
+#include "gui/widgets/container.h"
+
+// A widget whose look follows its state, the pointer and the focus.
+class CControl : public CContainer {
+ public:
+  void SetState(WidgetState state) override { SetStateAndColours(state); }
+  void OnMouseEnter(const POINTER_INPUT& input) override { BeginHover(input); }
+  void OnMouseLeave(const POINTER_INPUT& input) override { EndHover(input); }
+  void OnFocus() override;
+  void OnBlur() override;
+
+ protected:
+  explicit CControl(CView* parent) : CContainer(parent) {}
+
+  // Notify, under the condition of CanNotify.
+  void Report(EventCode code, WidgetValue value = {});
+  void ReportPointerEntered() { Report(EventCode::PointerEntered, 0); }
+  void ReportPointerLeft() { Report(EventCode::PointerLeft, 1); }
+  // Activates on Enter and leaves the other keys to CContainer.
+  bool ActivateOnEnter(CONTROL_ACTION action);
+
+  // GetLook, but disabled while the control is dimmed.
+  Look GetDimmableLook() const { return IsDimmed() ? Look::Disabled : GetLook(); }
+  // Gives the view the look's background. Only the normal one is applied when it is 0.
+  void ShowBackground(Look look);
+  // Without a normal background, the view's present one becomes that.
+  void AdoptBackground();
+  // Turns on the box's border, fill and shadow.
+  void EnableBox();
+};
+
+// A control that shows one text, which fills the content view unless it sizes itself.
+class CTextControl : public CControl {
+ public:
+  CTextLabel* GetLabel() const { return label_; }
+
+  CView* GetContent() override { return label_->GetView(); }
+  void OnWidthChanged() override;
+  void OnHeightChanged() override;
+
+ protected:
+  explicit CTextControl(CView* parent);
+
+  // Takes the size of the text in each direction in which the label follows its text.
+  void FitToLabel();
+
+ private:
+  CTextLabel* label_;
+};
+
+// A label of the controls' usual size and colour.
+CTextLabel* CreateControlLabel(CView* parent);
+
+// Each changes the view only when the colour is another one. Text colour 0 changes nothing.
+void ShowTextColour(const CTextLabel* label, SkColor colour);
+void ShowBackgroundColour(CView* view, SkColor colour);
+void HideImage(CView* view);
+
+// Where something of the size starts when its middle is to lie at the middle of the room.
+constexpr int32_t CentreIn(int32_t room, int32_t size) { return room / 2 - size / 2; }
