@@ -5,6 +5,7 @@
 #include "pages/board_hooks/notifications.h"
 #include "pages/board_hooks/processor_settings.h"
 #include "pages/board_hooks/security_state.h"
+#include "pages/extension/setup_extension.h"
 #include "pages/text_overrides/text_overrides.h"
 #include "post/boot/boot_menu.h"
 #include "post/boot/port_labels.h"
@@ -64,7 +65,7 @@ constexpr HOOK_RECORD kHooks[] = {
     Implement<HookAfterPostScreenShown, SignalConsoleReadyEvent>(),
     Implement<HookReserved24>(),
     Implement<HookLogoDismissed>(),
-    Implement<HookAfterSetupEnter, UpdateCsmFlags>(),
+    Implement<HookAfterSetupEnter, UpdateCsmFlags, InstallSetupExtensionProtocol>(),
     Implement<HookReserved27>(),
 };
 

@@ -52,9 +52,9 @@ float CTextBox::GetLineX(std::u16string_view line, const PLACEMENT& placement) c
     while (!line.empty() && IsWhiteSpace(line.back())) line.remove_suffix(1);
   }
   const int32_t width = MeasureText(line, style_.paint);
-  return std::max(0.0f, placement.horizontal == Alignment::Centre
-                            ? placement.alignWidth / 2 - width * 0.5f
-                            : placement.alignWidth - width);
+  const int32_t middle = placement.alignWidth / 2;
+  return std::max(0.0f, placement.horizontal == Alignment::Centre ? middle - width * 0.5f
+                                                                  : placement.alignWidth - width);
 }
 
 void CTextBox::Draw(SkCanvas& canvas, const PLACEMENT& placement,
