@@ -1,0 +1,31 @@
+// The machine's file systems, named "fs0:\", "fs1:\" and so on in the firmware's order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/uefi/types.h"
+
+struct VOLUME {
+  EFI_HANDLE handle;
+  bool isUsb;
+  std::u16string name;
+  // With the size where it can be read: "fs2:\ [512 MB]".
+  std::u16string displayName;
+  // Counts the USB volumes only, so it is no path: "fs0:\ [USB 512 MB]".
+  std::u16string usbDisplayName;
+};
+
+using VOLUME_LIST = std::vector<VOLUME>;
+
+extern VOLUME_LIST gVolumeList;
+
+// EFI_UNSUPPORTED when there is no volume.
+EFI_STATUS RefreshVolumeList();
+void FreeVolumeList();
+
+// Those of gVolumeList that are on USB.
+VOLUME_LIST GetUsbVolumes();
+
+// The number in a path's volume name; 0 when it has none.
+uint64_t ParseVolumeNumber(std::u16string_view path);
