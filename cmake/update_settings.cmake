@@ -9,3 +9,9 @@ set_property(SOURCE net/update_settings.cpp PROPERTY COMPILE_DEFINITIONS
   ZELT_FIRST_UPDATE_HOST="${ZELT_FIRST_UPDATE_HOST}"
   ZELT_SECOND_UPDATE_HOST="${ZELT_SECOND_UPDATE_HOST}"
   ZELT_PUBLIC_DNS_BYTES=${dns_bytes})
+
+# Locks the keyboard while the flash is written. It keeps other drivers from lifting the lock by
+# mistake, and guards nothing else.
+set(ZELT_INPUT_LOCK_PASSWORD FlashLocked CACHE STRING "The keyboard lock's password, 11 characters")
+set_property(SOURCE pages/flash/firmware_update.cpp PROPERTY COMPILE_DEFINITIONS
+  ZELT_INPUT_LOCK_PASSWORD=u"${ZELT_INPUT_LOCK_PASSWORD}")

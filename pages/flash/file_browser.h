@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pages/model/node.h"
+#include "pages/storage/volume_files.h"
 
 // The rows that an owner may change, or append its own to.
 enum class BrowserRow {
@@ -61,7 +62,17 @@ class CFileBrowser {
   void ShowFileName(std::u16string_view name);
 
  private:
+  void BindRows();
+  OPTION_LIST FormatListing() const;
+  void SelectDrive(size_t index);
+  void SelectEntry(size_t index);
+
   FILE_BROWSER_OPTIONS options_;
   NodeRef page_;
+  std::vector<std::u16string> driveRoots_;
+  OPTION_LIST driveNames_;
+  size_t drive_ = 0;
   std::u16string folder_;
+  DIRECTORY_LISTING listing_;
+  size_t entry_ = 0;
 };

@@ -1,0 +1,137 @@
+#include "pages/flash/firmware_update.h"
+
+#include "engine/base/format_text.h"
+#include "engine/base/hii_strings.h"
+#include "gui/core/ui_system.h"
+#include "pages/flash/capsule.h"
+#include "pages/flash/flash_messages.h"
+#include "pages/flash/flash_page.h"
+#include "platform/hw/hardware.h"
+#include "platform/protocols/console_control.h"
+#include "platform/uefi/console.h"
+#include "platform/uefi/events.h"
+
+namespace {
+
+constexpr char16_t kInputLockPassword[] = ZELT_INPUT_LOCK_PASSWORD;
+constexpr size_t kErrorTextSize = 256;
+constexpr size_t kSettleMicroseconds = 500'000;
+constexpr uint64_t kResetDelay = 5 * kTimerSecond;
+constexpr uint16_t kPostCodePort = 0x80;
+constexpr uint8_t kResetFailedCode = 0x55;
+
+// The flash driver's progress counter, and what it counts down from.
+const uint32_t* gProgressCounter;
+uint32_t gProgressTotal;
+
+void Repaint() { GetUiSystem().RunSinglePass(); }
+
+// The first call locks the keyboard and the second gives it back. Keys typed so far are dropped.
+void ToggleInputLock(bool verifyInput) {
+  if (auto* console = LocateProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>()) {
+    console->LockStdIn(console, kInputLockPassword);
+  }
+  if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, verifyInput);
+}
+
+void ReportFlashProgress() {
+  const uint32_t done = gProgressTotal - *gProgressCounter;
+  if (done > gProgressTotal) return;
+  GetFlashPage().ShowProgress({done, gProgressTotal});
+  Repaint();
+}
+
+// The flash driver that is in place, if it takes the file as a proper one for this board.
+const FlashProtocol* ValidateFlashImage(ByteView file) {
+  const auto* flash = LocateProtocol<FlashProtocol>();
+  if (!flash) return nullptr;
+  *flash->info->mode = kFlashUpdateMode;
+  return flash->Validate(
+             file.data(), [] {}, kFlashUpdateFlags) == 0
+             ? flash
+             : nullptr;
+}
+
+EFI_STATUS FlashFirmwareImage(ByteView file, std::u16string& errorText) {
+  const auto* flash = LocateProtocol<FlashProtocol>();
+  if (!flash) {
+    errorText = GetString(StringId::UpdatingFailed);
+    return EFI_NOT_FOUND;
+  }
+  ToggleInputLock(false);
+  GetFlashPage().ShowFlashProcessing(true);
+  Repaint();
+
+  const FLASH_INFO_BLOCK& info = *flash->info;
+  gProgressCounter = info.progress;
+  gProgressTotal = *gProgressCounter;
+  *info.mode = kFlashUpdateMode;
+  if (flash->Write(file.data(), ReportFlashProgress, kFlashUpdateFlags) != 0) {
+    errorText = FormatTextN(kErrorTextSize, u"%a", info.errorText);
+    // The flash is in an unknown state, and the user must be able to try again.
+    ToggleInputLock(true);
+    GetFlashPage().ShowFlashProcessing(false);
+    return EFI_UNSUPPORTED;
+  }
+  gBS->Stall(kSettleMicroseconds);
+  return EFI_SUCCESS;
+}
+
+void ResetSystemNotify(EFI_EVENT, void*) {
+  gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+}
+
+[[noreturn]] void ReportSuccessAndReset() {
+  EFI_EVENT timer = nullptr;
+  CreateTimer(timer, ResetSystemNotify, nullptr, TimerRelative, kResetDelay, TPL_NOTIFY);
+  ToggleInputLock(true);
+  ShowNotice({}, StringId::UpdateSucceeded);
+  ResetMachine();
+}
+
+bool ConfirmUpdate(const FLASH_INFO_BLOCK& info, UpdateSource source) {
+  std::u16string text =
+      FormatText(u"%s\n  Model: %a\n  Ver. %a%a\n  Date: %a", GetString(StringId::BiosInformation),
+                 info.model, info.majorVersion, info.minorVersion, info.buildDate);
+  if (source == UpdateSource::Internet)
+    text = GetString(StringId::DownloadSucceeded) + u'\n' + text;
+  return AskYesOrNo(StringId::ReallyUpdateBios, text);
+}
+
+}  // namespace
+
+void OfferFirmwareUpdate(ByteView file, UpdateSource source) {
+  if (IsError(CheckCapsuleImage(file))) {
+    return ShowNotice(StringId::BriskFlashTitle, StringId::NotUefiBios);
+  }
+  const FlashProtocol* flash = ValidateFlashImage(file);
+  if (!flash) return ShowNotice(StringId::BriskFlashTitle, StringId::NotProperBios);
+
+  const FLASH_INFO_BLOCK& info = *flash->info;
+  CFlashPage& page = GetFlashPage();
+  page.ShowNewFirmwareInfo(info);
+  if (!ConfirmUpdate(info, source)) return;
+  page.Browser().Show();
+  if (source == UpdateSource::Drive) {
+    page.Browser().ShowFileName(
+        FormatText(u"%a-ZELT-%a%a.CAP", info.model, info.majorVersion, info.minorVersion));
+  }
+  std::u16string errorText;
+  if (!IsError(FlashFirmwareImage(file, errorText))) ReportSuccessAndReset();
+  ShowNotice(StringId::BiosUpdateFailed, errorText);
+}
+
+void FlashCapsuleFromHob() {
+  const ByteView capsule = FindCapsuleInHob();
+  std::u16string errorText;
+  if (!IsError(CheckCapsuleImage(capsule)) && ValidateFlashImage(capsule) &&
+      !IsError(FlashFirmwareImage(capsule, errorText))) {
+    ReportSuccessAndReset();
+  }
+  ShowNotice({}, StringId::CapsuleUpdateFailed);
+}
+
+void ResetMachine() {
+  gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+  for (;;) WritePort8(kPostCodePort, kResetFailedCode);
+}
