@@ -13,8 +13,20 @@ constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 DebugOutputProtocol gDebugOutput{[](const char* text, size_t length) { WriteLog({text, length}); }};
 
+const char* FindDebugText(uint32_t type, const void* data) {
+  using STRING_DATA = EFI_STATUS_CODE_STRING_DATA;
+  const auto* text = static_cast<const STRING_DATA*>(data);
+  if (type != EFI_DEBUG_CODE || !text || text->Type != STRING_DATA::kType) return nullptr;
+  return text->StringType == STRING_DATA::kAscii ? text->String : nullptr;
+}
+
 // Codes may be reported at any task priority and while memory is being handed over: no allocation.
-EFI_STATUS LogStatusCode(uint32_t type, uint32_t value, uint32_t, const EFI_GUID*, const void*) {
+EFI_STATUS LogStatusCode(uint32_t type, uint32_t value, uint32_t, const EFI_GUID*,
+                         const void* data) {
+  if (const char* text = FindDebugText(type, data)) {
+    WriteLog(text);
+    return EFI_SUCCESS;
+  }
   WriteLog("status code");
   for (const uint32_t number : {type, value}) {
     WriteLog(" ");

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/protocols/network_update.h"
+#include "platform/runtime/buffer.h"
 #include "platform/uefi/ethernet.h"
 #include "platform/uefi/service_child.h"
 
@@ -25,7 +26,7 @@ struct PPPOE_CONTEXT {
  private:
   EFI_STATUS PPPOE_Environment_Init(EFI_HANDLE controller);
   EFI_STATUS PPPOE_Mnp_Configure(uint16_t type);
-  EFI_STATUS PPPOE_Send_Frame(std::span<const uint8_t> frame);
+  EFI_STATUS PPPOE_Send_Frame(ByteView frame);
   EFI_STATUS StartReceiving();
   void StopReceiving();
   void Receive_PPPOE_Frame();

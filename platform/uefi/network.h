@@ -1,6 +1,10 @@
 // What all network protocols share: addresses, and the services that make their instances.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "platform/uefi/services.h"
 
 struct EFI_IPv4_ADDRESS {
@@ -9,6 +13,10 @@ struct EFI_IPv4_ADDRESS {
   constexpr bool operator==(const EFI_IPv4_ADDRESS&) const = default;
   constexpr bool IsZero() const { return *this == EFI_IPv4_ADDRESS{}; }
 };
+
+// The dotted form. When reading it, white space may stand before it and may end it.
+std::string FormatIpv4Address(EFI_IPv4_ADDRESS address);
+std::optional<EFI_IPv4_ADDRESS> ParseIpv4Address(std::string_view text);
 
 struct EFI_MAC_ADDRESS {
   std::array<uint8_t, 32> Addr;
