@@ -11,7 +11,7 @@ void ShowRefreshedPage();
 // Shows "Invalid Input Range", then the current page again with the focus on this edit box.
 void ShowInvalidInputRange(WidgetId box);
 
-// Whether Enter in this masked edit box reports its text: true only of the PPPoE password.
+// Whether Enter in this masked edit box reports its text.
 bool IsCommittingPasswordField(WidgetId box);
 
 // The values are the modes of the on-screen keyboard's component.

@@ -12,7 +12,10 @@ constexpr int32_t kShadowInset = 2;
 
 }  // namespace
 
-CTextLabel::CTextLabel(CView* parent) { CreateView(parent)->SetHasContent(true); }
+CTextLabel::CTextLabel(CView* parent) {
+  SetKindTag(kKind);
+  CreateView(parent)->SetHasContent(true);
+}
 
 void CTextLabel::SetText(std::u16string_view text) {
   if (text.empty() && text_.empty()) return;

@@ -16,6 +16,8 @@ class CTextBox;
 // Every setter redraws; only SetText sizes the view, so set the style first.
 class CTextLabel : public CElement {
  public:
+  static constexpr char16_t kKind[] = u"CTextLabel";
+
   explicit CTextLabel(CView* parent);
 
   // Copies the text and sizes the view as its auto-size, auto-width and auto-height flags ask.

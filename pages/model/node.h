@@ -55,7 +55,7 @@ struct GUI_CONTROL_DESCRIPTOR : CRefCounted {
   WidgetState state = WidgetState::Normal;
 
   ControlCode code = ControlCode::None;
-  // Of a question row and the nodes in it.
+  // Of a question row and the nodes in it. The control of a withdrawn form is a blank record.
   CONTROL_INFO* control = nullptr;
   Ref<DYNAMIC_ENTRY> entry;
   // Ticks until the question is read again, 0 for never; and what they start from.

@@ -36,7 +36,7 @@ void SetNodeState(GUI_NODE* node, WidgetState state);
 void SetNodeShown(GUI_NODE* node, bool shown);
 
 // Gives the keyboard focus to the node's widget, or else to the first below it that takes it, and
-// scrolls that into view. False when there is none.
+// scrolls that into view. False when there is none, or when its page is not the current one.
 bool FocusNode(GUI_NODE* node);
 // Null when the focus is nowhere.
 GUI_NODE* GetFocusedNode();

@@ -14,6 +14,8 @@ extern NodeRef gFormFocusControl;
 // null page.
 void ShowPage(GUI_NODE* page, GUI_NODE* focus = nullptr);
 
+bool IsOnCurrentPage(GUI_NODE& node);
+
 // Shows gFormPageNode with the focus on gFormFocusControl.
 void ReturnToFormPage();
 

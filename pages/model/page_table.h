@@ -105,7 +105,7 @@ using LayoutTable = std::span<const GUI_LAYOUT_ATTRIBUTE>;
 // A node without handlers hears nothing. Keys that a widget does not use travel up to the page
 // containers around it; the first node with any handler runs them as hot keys, unless a modal popup
 // is up. Ticks come only to the page that is shown: once a second to its root, and to any page
-// container with an Attribute::TimerPeriod.
+// container with an Attribute::TimerPeriod. A password box reports its text only to an `onValue`.
 template <template <typename> typename Callable>
 struct BEHAVIOUR {
   Callable<void()> onActivate = {};                 // a click, Enter, or any committed value
