@@ -3,7 +3,11 @@
 
 #include "pages/model/node.h"
 
+// Like the root, this page is never shown: a form that has it as its parent is a top form.
+inline constexpr uint16_t kFirstFormPageId = 1;
+
 inline constexpr EFI_FORM_ID kMainFormId = 10004;
+inline constexpr EFI_FORM_ID kMonitorFormId = 10013;
 
 extern NodeRef gAdvancedModeRoot;
 // The tab that was selected last.
@@ -24,3 +28,6 @@ void SyncDynamicQuestions(GUI_NODE& pageNode);
 
 // The parent of the current form or, on a top form, the question "Exit Without Saving".
 void GoToParentPage();
+
+// Builds the dynamic questions of the form that is shown anew, and keeps the focus on its question.
+void ReloadShownForm();

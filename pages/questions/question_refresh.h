@@ -3,7 +3,7 @@
 
 #include "pages/model/node.h"
 
-// Marks what has changed in the rows of the question list in or at `node`; RefreshNode shows it.
+// Marks what has changed in the question rows at or below `node`; RefreshNode shows it.
 void RefreshPageQuestions(GUI_NODE* node);
 
 // Does so for the form that is on the form page, and shows the result.

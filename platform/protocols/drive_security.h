@@ -106,3 +106,14 @@ struct IDE_SEC_DEV {
 };
 static_assert(offsetof(IDE_SEC_DEV, userPassword) == 18);
 static_assert(sizeof(IDE_SEC_DEV) == 146);
+
+// For a board that lists its drives itself: setup variable 4 holds their 16-bit number and then one
+// of these for each.
+struct DRIVE_LIST_RECORD {
+  static constexpr size_t kFirstOffset = 8;
+
+  EFI_HII_HANDLE hiiHandle;
+  uint16_t promptId;
+  uint16_t helpId;
+};
+static_assert(sizeof(DRIVE_LIST_RECORD) == 16);

@@ -46,9 +46,23 @@ void ShowBbsGroup(uint16_t n) {
   SetVariableValue(kBbsDeviceCountVariable, 0, sizeof(count), &count);
 }
 
-std::optional<bool> RunAction(CONTROL_INFO& control, const SPECIAL_RECORD& record, uint16_t n) {
+void Launch(const SPECIAL_RECORD& record) {
+  bool started = false;
+  {
+    const ScreenRestorer screen;
+    PrepareConsoleForLaunch();
+    started = LaunchSpecialRecord(record);
+    InitScreenLayout();
+    ForgetFlushedScreen();
+  }
+  if (!started)
+    ShowNotice(GetString(StringId::Warning), GetString(StringId::SecureBootLaunchWarning));
+}
+
+}  // namespace
+
+void RunSpecialCommand(CONTROL_INFO& control, const SPECIAL_RECORD& record, uint16_t n) {
   switch (record.action) {
-    case SpecialAction::BootEntry: return BootEntry(n);
     case SpecialAction::SetupAction: RunSpecialAction(n); break;
     case SpecialAction::NotifyDriver:
       NotifyQuestionChanged(control.hiiHandle, n, reinterpret_cast<uintptr_t>(&record));
@@ -59,10 +73,9 @@ std::optional<bool> RunAction(CONTROL_INFO& control, const SPECIAL_RECORD& recor
     case SpecialAction::ControllerHealth: ProcessDriverHealthItem(control, n); break;
     default: break;
   }
-  return std::nullopt;
 }
 
-bool TryLaunch(const SPECIAL_RECORD& record) {
+bool LaunchSpecialRecord(const SPECIAL_RECORD& record) {
   if (record.Has(SPECIAL_RECORD::kLaunchFvFile) && !IsError(LaunchFvFile(record.guid))) return true;
   return record.Has(SPECIAL_RECORD::kLaunchPath) &&
          std::ranges::any_of(record.Paths(), [](const std::u16string& path) {
@@ -70,26 +83,15 @@ bool TryLaunch(const SPECIAL_RECORD& record) {
          });
 }
 
-void Launch(const SPECIAL_RECORD& record) {
-  bool started = false;
-  {
-    const ScreenRestorer screen;
-    PrepareConsoleForLaunch();
-    started = TryLaunch(record);
-    InitScreenLayout();
-    ForgetFlushedScreen();
-  }
-  if (!started)
-    ShowNotice(GetString(StringId::Warning), GetString(StringId::SecureBootLaunchWarning));
-}
-
-}  // namespace
-
 std::optional<bool> RunSubmenuSpecialAction(CONTROL_INFO& control) {
   const SPECIAL_RECORD* record = nullptr;
   const uint16_t n = GetConditionValue(control, &record);
   if (n == kNoConditionValue) return std::nullopt;
-  if (record->Has(SPECIAL_RECORD::kRunAction)) return RunAction(control, *record, n);
+  if (record->Has(SPECIAL_RECORD::kRunAction)) {
+    if (record->action == SpecialAction::BootEntry) return BootEntry(n);
+    RunSpecialCommand(control, *record, n);
+    return std::nullopt;
+  }
   if (!record->Has(SPECIAL_RECORD::kLaunchFvFile | SPECIAL_RECORD::kLaunchPath))
     return std::nullopt;
   if (gResetRequired) return SaveAndReset();
