@@ -77,17 +77,12 @@ void BootBbsPopupSelection() {
   }
 }
 
-void ShowGraphicalBbsPopup() {
-  const auto* services = LocateProtocol<PostServicesProtocol>();
-  if (services == nullptr) return;
-  InitScreenLayout();
-  ClearScreen();
-
+void RunBootMenu(PostService::ShowPostMenu showMenu) {
   auto items = ListMenuItems();
   uint16_t selection = 0;
-  const EFI_STATUS status = services->ShowPostMenu(
-      gHiiHandle, static_cast<uint16_t>(StringId::SelectBootDevice),
-      static_cast<uint16_t>(StringId::BootMenuHelp), items.data(), items.size(), &selection);
+  const EFI_STATUS status = showMenu(gHiiHandle, static_cast<uint16_t>(StringId::SelectBootDevice),
+                                     static_cast<uint16_t>(StringId::BootMenuHelp), items.data(),
+                                     items.size(), &selection);
   gBootMenuSelection = kNoBootMenuSelection;
   if (status == EFI_ABORTED) {
     RunHook(HookBeforeBoot);
@@ -96,6 +91,15 @@ void ShowGraphicalBbsPopup() {
   } else if (!IsError(status)) {
     gBootMenuSelection = selection;
   }
+}
+
+void ShowGraphicalBbsPopup() {
+  const auto* services = LocateProtocol<PostServicesProtocol>();
+  if (services == nullptr) return;
+  InitScreenLayout();
+  ClearScreen();
+
+  RunBootMenu(services->ShowPostMenu);
   WriteVariable(kBootFlowVariable, UVO_BOOT_FLOW_VARIABLE_GUID, kVolatileVariable,
                 BytesOf(BootFlow::Normal));
 }

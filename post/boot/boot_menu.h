@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/protocols/post_services.h"
 #include "platform/uefi/types.h"
 
 struct BOOT_MENU_ENTRY {
@@ -23,6 +24,10 @@ EFI_STATUS PrepareBootMenuList();
 
 // Unless setup was requested, boots the selection and then every other enabled entry.
 void BootBbsPopupSelection();
+
+// Offers the list and "Enter Setup", and sets gBootMenuSelection or gSetupRequested. `showMenu`
+// returns EFI_ABORTED when the user wants the default order.
+void RunBootMenu(PostService::ShowPostMenu showMenu);
 
 // The popup as a window of its own, and as a menu of the post-manager protocol.
 void ShowTextBbsPopup();
