@@ -27,9 +27,9 @@ DRIVE = Form(10023, "Drive Security", [
     *_yes_or_no("Master Password Set", MASTER_SET),
     SEPARATOR,
     GrayOutIf((LOCKED == 1) | (FROZEN == 1), [
-        Password("Set User Password", DRIVE_SECURITY[18], 1, 32,
+        Password("Set User Password", DRIVE_SECURITY[18], 0, 32,
                  help="Locks the drive at every power-on. Its data cannot be read without a password."),
-        Password("Set Master Password", DRIVE_SECURITY[82], 1, 32,
+        Password("Set Master Password", DRIVE_SECURITY[82], 0, 32,
                  help="A second password that unlocks the drive when the user password is lost."),
     ]),
 ])

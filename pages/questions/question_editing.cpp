@@ -10,6 +10,7 @@
 #include "engine/values/variable_cache.h"
 #include "pages/model/node_widgets.h"
 #include "pages/model/page_display.h"
+#include "pages/passwords/password_dialog.h"
 #include "pages/questions/form_navigation.h"
 #include "pages/questions/question_refresh.h"
 #include "pages/questions/special_controls.h"
@@ -119,6 +120,7 @@ void Activate(GUI_NODE& node, const WidgetValue& value) {
   switch (control.type) {
     case ControlType::Ref: return OpenSubmenu(control);
     case ControlType::Action: return RunAction(control);
+    case ControlType::Password: return OpenPasswordDialog(control);
     default: CommitValue(control, value); return ShowOutcome(node);
   }
 }

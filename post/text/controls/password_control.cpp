@@ -6,28 +6,9 @@
 #include "engine/values/variable_cache.h"
 #include "engine/values/variable_indices.h"
 #include "post/drive_security/drive_security.h"
-#include "post/passwords/stored_passwords.h"
+#include "post/passwords/question_passwords.h"
 #include "post/text/popups/msg_box.h"
 #include "post/text/popups/popup_edit.h"
-
-bool IsStringValueSet(const CONTROL_INFO& control) {
-  char16_t first = 0;
-  GetVariableValue(control.variableIndex, GetQuestionOffset(control), sizeof(first), &first);
-  return first != 0;
-}
-
-bool PasswordControl::CheckPassword(std::u16string_view typed) const {
-  Buffer stored = Buffer::Allocate(MaxLength() * sizeof(char16_t));
-  bool matches = stored && !IsError(GetVariableValue(info_.variableIndex, GetQuestionOffset(info_),
-                                                     stored.size(), stored.data()));
-  if (matches) {
-    matches = IsEncodedPasswordControl(info_)
-                  ? MatchesStoredPassword(typed, stored.View())
-                  : SameBytes(EditText(MaxLength(), typed).Bytes(), stored.View());
-  }
-  stored.Wipe();
-  return matches;
-}
 
 EFI_STATUS PasswordControl::OnAction(ACTION_DATA& event) {
   if (MeaningHere(event) != ACTION_SELECT) return EFI_UNSUPPORTED;
@@ -53,18 +34,18 @@ std::optional<EditText> PasswordControl::AskPassword(StringId prompt) const {
 
 bool PasswordControl::VerifyCurrentPassword() const {
   const bool onDrive = IsDrivePassword() && !IsError(CheckHddPassword(info_, u"", false));
-  if (!onDrive && !IsStringValueSet(info_)) return true;
+  if (!onDrive && !IsPasswordInstalled(info_)) return true;
   const auto current = AskPassword(StringId::EnterCurrentPassword);
   if (!current) return false;
   const bool right = onDrive ? !IsError(CheckHddPassword(info_, current->View(), true))
-                             : CheckPassword(current->View());
+                             : MatchesQuestionPassword(info_, current->View());
   if (!right) ShowMsgBox(kInvalidPasswordBox, MessageBoxType::kOk);
   return right;
 }
 
 std::optional<EditText> PasswordControl::AskNewPassword() const {
   auto password = AskPassword(StringId::CreateNewPassword);
-  while (password && password->IsEmpty() && !IsDrivePassword() && IsStringValueSet(info_)) {
+  while (password && password->IsEmpty() && !IsDrivePassword() && IsPasswordInstalled(info_)) {
     if (ShowMsgBox(kClearOldPasswordBox, MessageBoxType::kYesNo) == 0) return password;
     password = AskPassword(StringId::CreateNewPassword);
   }

@@ -6,15 +6,10 @@
 #include "post/text/popups/edit_text.h"
 #include "resources/string_ids.h"
 
-// Whether the edited value of a STRING or PASSWORD question is not empty.
-bool IsStringValueSet(const CONTROL_INFO& control);
-
 // A PASSWORD question. Enter sets, changes or clears the password.
 class PasswordControl : public LabelControl {
  public:
   PasswordControl() : LabelControl(gControlMethods<PasswordControl>) {}
-
-  bool CheckPassword(std::u16string_view typed) const;
 
   EFI_STATUS OnAction(ACTION_DATA& event);
 
