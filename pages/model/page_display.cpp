@@ -4,6 +4,7 @@
 #include "gui/controls/list_box.h"
 #include "gui/view/dirty_region_manager.h"
 #include "gui/widgets/pointer_tip.h"
+#include "pages/blt_window/redirected_drawing.h"
 #include "pages/model/node_widgets.h"
 #include "pages/model/run_state.h"
 
@@ -59,6 +60,7 @@ void ShowPage(GUI_NODE* page, GUI_NODE* focus) {
   if (changed) view->Invalidate();
   FocusNode(wantedFocus);
   GetFocusList().EnsureFocus();
+  KeepBltWindowAbovePage(page->overlay);
 }
 
 bool IsOnCurrentPage(GUI_NODE& node) { return &GetRootNode(node) == gCurrentPageNode; }

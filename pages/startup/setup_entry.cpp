@@ -9,6 +9,7 @@
 #include "engine/hooks/hooks.h"
 #include "engine/model/setup_data.h"
 #include "engine/values/defaults.h"
+#include "gui/ports.h"
 #include "pages/hardware/board_info.h"
 #include "pages/model/node_widgets.h"
 #include "pages/model/page_display.h"
@@ -108,6 +109,7 @@ void EnterSetup() {
 bool HasEnteredSetup() { return gSetupModelBuilt; }
 
 void AfterValuesReloaded() {
+  HideBltWindow();
   if (GetDisplayLanguage() == gSavedPlatformLang) return;
   SetDisplayLanguage(gSavedPlatformLang);
   MarkAllPagesRefresh();
