@@ -18,6 +18,8 @@
 #include "board/options.h"
 #include "board/pointer/pointer.h"
 #include "board/pointer/usb_tablet.h"
+#include "board/profiles.h"
+#include "board/screen_keypad.h"
 #include "board/skin/skin_images.h"
 #include "board/storage/ailing_driver.h"
 #include "board/storage/security_drive.h"
@@ -61,6 +63,8 @@ constexpr BOARD_PART kBoardParts[] = {
     {"sensors", StartSensors},
     {"fan-controller", StartFanController},
     {"hook-partners", StartHookPartners},
+    {"profiles", StartUserProfiles},
+    {"screen-keypad", StartScreenKeypad, Fitted::OnRequest},
     {"lighting", StartLightingDriver},
     {"flash-driver", StartResidentFlashDriver},
     {"flash-update", StartInFlashUpdateMode, Fitted::OnRequest},

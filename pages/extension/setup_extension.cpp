@@ -11,6 +11,7 @@
 #include "pages/extension/edited_variables.h"
 #include "pages/model/run_state.h"
 #include "pages/popups/text_entry_popup.h"
+#include "pages/profiles/user_profile.h"
 #include "platform/protocols/post_services.h"
 #include "platform/protocols/setup_extension.h"
 #include "platform/runtime/byte_reader.h"
@@ -118,6 +119,10 @@ SetupExtensionProtocol gSetupExtension{
     .GetGuiBusyState = [] { return gGuiKeyState; },
     .Reserved = [] { return uint64_t{0}; },
     .ShowEditBoxFromProtocol = ShowEditBoxFromProtocol,
+    .LaunchUserProfile =
+        [](ProfileCallback callback) {
+          return IsSetupDataAlive() ? LaunchUserProfile(callback) : EFI_NOT_READY;
+        },
     .LoadStandardDefaults = LoadStandardDefaults,
 };
 
