@@ -23,6 +23,7 @@
 #include "board/skin/skin_images.h"
 #include "board/storage/ailing_driver.h"
 #include "board/storage/security_drive.h"
+#include "board/variables/item_control.h"
 #include "board/variables/kept_variables.h"
 #include "platform/hw/hardware.h"
 #include "platform/protocols/post_services.h"
@@ -66,6 +67,7 @@ constexpr BOARD_PART kBoardParts[] = {
     {"profiles", StartUserProfiles},
     {"screen-keypad", StartScreenKeypad, Fitted::OnRequest},
     {"lighting", StartLightingDriver},
+    {"item-control", CreateBoardItemControl},
     {"flash-driver", StartResidentFlashDriver},
     {"flash-update", StartInFlashUpdateMode, Fitted::OnRequest},
     {"recovery", StartInRecoveryMode, Fitted::OnRequest},

@@ -40,7 +40,7 @@ void ReturnToSetup() {
   gFormPageNode = origin.page;
   gFormFocusControl = origin.focus;
   ReturnToFormPage();
-  if (GetBootMode() == BOOT_IN_RECOVERY_MODE) ResetMachine();
+  if (GetBootMode() == BOOT_IN_RECOVERY_MODE) ResetMachineCold();
   if (IsFlashBootMode()) GetUiSystem().SetMainExit();
 }
 

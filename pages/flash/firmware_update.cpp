@@ -86,7 +86,7 @@ void ResetSystemNotify(EFI_EVENT, void*) {
   CreateTimer(timer, ResetSystemNotify, nullptr, TimerRelative, kResetDelay, TPL_NOTIFY);
   ToggleInputLock(true);
   ShowNotice({}, StringId::UpdateSucceeded);
-  ResetMachine();
+  ResetMachineCold();
 }
 
 bool ConfirmUpdate(const FLASH_INFO_BLOCK& info, UpdateSource source) {
@@ -131,7 +131,7 @@ void FlashCapsuleFromHob() {
   ShowNotice({}, StringId::CapsuleUpdateFailed);
 }
 
-void ResetMachine() {
+void ResetMachineCold() {
   gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
   for (;;) WritePort8(kPostCodePort, kResetFailedCode);
 }

@@ -12,4 +12,4 @@ void OfferFirmwareUpdate(ByteView file, UpdateSource source);
 // Writes the capsule of a start for a flash update, without asking.
 void FlashCapsuleFromHob();
 
-[[noreturn]] void ResetMachine();
+[[noreturn]] void ResetMachineCold();

@@ -44,7 +44,7 @@ bool EnableNetworkStack() {
       stack.Set(kStackEnabledOffset, kOn) &&
       setup.Set(SetupByte::kCsmNetworkRoms, kUefiNetworkRoms) && stack.Save() && setup.Save() &&
       RequestBriskFlash(true)) {
-    ResetMachine();
+    ResetMachineCold();
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include "engine/model/setup_run.h"
 #include "gui/core/toolkit.h"
 #include "pages/actions/hot_keys.h"
+#include "pages/flash/brisk_flash.h"
 #include "pages/model/page_display.h"
 #include "pages/model/run_state.h"
 #include "pages/popups/list_popup.h"
@@ -86,7 +87,11 @@ void BuildPermanentPages() {
   BuildProgressPopup();
 }
 
-void ShowFirstPage() { EnterSetup(); }
+void ShowFirstPage() {
+  if (IsFlashBootMode()) return EnterBriskFlash();
+  EnterSetup();
+  if (IsBriskFlashRequested()) EnterBriskFlash();
+}
 
 void GraphicalSetupMain() {
   BuildPermanentPages();
