@@ -104,8 +104,7 @@ Look CContainer::GetLook() const {
   return focused_ ? Look::Focus : Look::Normal;
 }
 
-void CContainer::UpdateStateColours() {
-  const Look look = GetLook();
+void CContainer::ShowBoxColours(Look look) {
   if (style_.border[look] != 0) SetBorderColour(style_.border[look]);
   if (style_.fill[look] != 0) SetFillColour(style_.fill[look]);
 }

@@ -64,7 +64,7 @@ class CContainer : public CWidget {
   // The first that applies of: disabled, hover and focus, hover, focus, normal.
   Look GetLook() const;
   // Gives the box the look's border and fill colours, each unless it is 0.
-  virtual void UpdateStateColours();
+  virtual void UpdateStateColours() { ShowBoxColours(GetLook()); }
 
   void SetFocusable(bool on) { GetView()->SetFocusable(on); }
   // Lists a focusable widget in the focus order, enabled if it is active.
@@ -96,6 +96,7 @@ class CContainer : public CWidget {
   void Notify(WIDGET_EVENT& event);
   void Notify(EventCode code, WidgetValue value = {});
 
+  void ShowBoxColours(Look look);
   void SetHovered(bool on) { hovered_ = on; }
   void SetFocused(bool on) { focused_ = on; }
   // The pointer handling of most controls: CContainer's, then UpdateStateColours. False, and

@@ -79,9 +79,17 @@ void CWidget::OnLeftUp(const POINTER_INPUT& input) {
   }
 }
 
-void CWidget::OnWidthChanged() { contentView_->SetWidth(GetView()->GetWidth() - 2 * insetX_); }
+// In a view that follows its children the content must end at the view's edge: with a margin before
+// it, the two would push each other out for ever.
+void CWidget::OnWidthChanged() {
+  const bool follows = GetView()->IsAutoSize() || GetView()->IsAutoWidth();
+  contentView_->SetWidth(GetView()->GetWidth() - (follows ? contentView_->GetX() : 2 * insetX_));
+}
 
-void CWidget::OnHeightChanged() { contentView_->SetHeight(GetView()->GetHeight() - 2 * insetY_); }
+void CWidget::OnHeightChanged() {
+  const bool follows = GetView()->IsAutoSize() || GetView()->IsAutoHeight();
+  contentView_->SetHeight(GetView()->GetHeight() - (follows ? contentView_->GetY() : 2 * insetY_));
+}
 
 VIEW_POINT GetPointIn(const CView* view, const POINTER_INPUT& input) {
   if (!input.target) return {input.x, input.y};

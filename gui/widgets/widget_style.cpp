@@ -107,6 +107,10 @@ bool IMAGE_REF::ShowOn(CView* view) const {
   return true;
 }
 
+bool IMAGE_REF::ShowNumberOn(CView* view, uint16_t other) const {
+  return IMAGE_REF{.package = package, .number = other}.ShowOn(view);
+}
+
 bool IMAGE_ATTRIBUTES::Apply(const GUI_ATTRIBUTE& attribute, IMAGE_REF& image) const {
   if (attribute.id == name) {
     image.SetName(attribute.value);

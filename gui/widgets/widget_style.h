@@ -56,6 +56,8 @@ struct IMAGE_REF {
   const SkBitmap* LoadNumber(uint16_t other) const;
   // Gives the view this image and shows it. False, and nothing done, when none is set.
   bool ShowOn(CView* view) const;
+  // The same with another image of the same package.
+  bool ShowNumberOn(CView* view, uint16_t other) const;
 };
 
 // The attributes that set one IMAGE_REF.
