@@ -24,6 +24,7 @@ class CBltWindow final : public CContainer {
   void OnHeightChanged() override;
 
  private:
+  void FrameContent(const SkIRect& content);
   void ShowPixels(ByteView pixels);
 
   BltRedirectProtocol* component_;

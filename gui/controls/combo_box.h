@@ -20,10 +20,13 @@ class CComboBox final : public CTextControl {
   void SetData(ValueData data) override;
   void SetState(WidgetState state) override;
   void UpdateStateColours() override;
+  void Activate() override { Open(); }
   bool OnKey(CONTROL_ACTION action) override;
   void OnClick(const POINTER_INPUT& input) override;
   void OnPressedElsewhere(const POINTER_INPUT& input) override;
   void OnBlur() override;
+  void OnWidthChanged() override;
+  void OnHeightChanged() override;
   void OnEvent(Notification /*code*/) override {}
 
  private:
@@ -33,10 +36,11 @@ class CComboBox final : public CTextControl {
   void PlaceParts();
   void ShowEntry(const OPTION_LIST& options, size_t index);
   void ShowFrame();
+  void ShowList(bool shown);
   void Open();
   void Close();
   void PlaceList();
-  void OnButtonEvent(const WIDGET_EVENT& event);
+  void OnDropButton();
   void OnListEvent(WIDGET_EVENT& event);
 
   CPushButton* button_;
@@ -44,6 +48,8 @@ class CComboBox final : public CTextControl {
   // As the attributes left them; a coloured entry or a marker overrides them while it is shown.
   PER_LOOK<SkColor> savedText_;
   PER_LOOK<SkColor> savedFill_;
+  bool hasBorder_ = true;
+  bool hasShadow_ = true;
   bool open_ = false;
   bool markerShown_ = false;
   bool openUpwards_ = true;

@@ -3,6 +3,7 @@
 
 #include "gui/text/text_label.h"
 #include "gui/widgets/container.h"
+#include "resources/skin_ids.h"
 
 // A widget whose look follows its state, the pointer and the focus.
 class CControl : public CContainer {
@@ -23,14 +24,16 @@ class CControl : public CContainer {
   // Activates on Enter and leaves the other keys to CContainer.
   bool ActivateOnEnter(CONTROL_ACTION action);
 
+  // BeginHover and EndHover, which the parent hears of too.
+  bool BeginSharedHover(const POINTER_INPUT& input);
+  bool EndSharedHover(const POINTER_INPUT& input);
+
   // GetLook, but disabled while the control is dimmed.
   Look GetDimmableLook() const { return IsDimmed() ? Look::Disabled : GetLook(); }
   // Gives the view the look's background. Only the normal one is applied when it is 0.
   void ShowBackground(Look look);
   // Without a normal background, the view's present one becomes that.
   void AdoptBackground();
-  // Turns on the box's border, fill and shadow.
-  void EnableBox();
 };
 
 // A control that shows one text, which fills the content view unless it sizes itself.
@@ -45,6 +48,9 @@ class CTextControl : public CControl {
  protected:
   explicit CTextControl(CView* parent);
 
+  // The control's size around the label as it is now.
+  int32_t GetFittingWidth() const;
+  int32_t GetFittingHeight() const;
   // Takes the size of the text in each direction in which the label follows its text.
   void FitToLabel();
 
@@ -54,6 +60,11 @@ class CTextControl : public CControl {
 
 // A label of the controls' usual size and colour.
 CTextLabel* CreateControlLabel(CView* parent);
+void KeepToOneLine(CTextLabel* label);
+// Turns on the border, fill and shadow of a widget's box.
+void EnableBox(CView* view);
+
+inline IMAGE_REF GetSkinImage(SkinImage image) { return {.number = static_cast<uint16_t>(image)}; }
 
 // Each changes the view only when the colour is another one. Text colour 0 changes nothing.
 void ShowTextColour(const CTextLabel* label, SkColor colour);

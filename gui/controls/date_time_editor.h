@@ -20,12 +20,13 @@ class CDateTimeEditor : public CTextControl {
   void SetAttributes(AttributeList list) override;
   void SetText(WidgetValue value) override;
   void UpdateStateColours() override;
+  // Opens the panel.
+  void Activate() override;
   bool OnKey(CONTROL_ACTION action) override;
-  void OnClick(const POINTER_INPUT& input) override;
+  void OnClick(const POINTER_INPUT& /*input*/) override {}
   void OnPressedElsewhere(const POINTER_INPUT& input) override;
   void OnMouseEnter(const POINTER_INPUT& /*input*/) override {}
   void OnMouseLeave(const POINTER_INPUT& /*input*/) override {}
-  void OnWidthChanged() override;
 
  protected:
   explicit CDateTimeEditor(CView* parent);
@@ -38,15 +39,15 @@ class CDateTimeEditor : public CTextControl {
 
  private:
   CPushButton* AddButton(std::function<void()> action);
-  void ApplyAttribute(const GUI_ATTRIBUTE& attribute);
-  void ApplyButtonImage(const GUI_ATTRIBUTE& attribute);
-  void Open();
+  void DressPanel(AttributeList list);
+  void LayOutPanel(int32_t fieldWidth, int32_t fieldHeight);
   void Close();
   void Commit();
   void Cancel();
-  void ShowPanel(bool shown);
+  void ShowPanel(int32_t height);
   void ShowFields();
   void SelectField(size_t field);
+  void MarkField(size_t field);
   void Step(size_t field, bool up);
   std::array<CView*, kFieldCount> GetFieldViews() const;
 
@@ -65,7 +66,9 @@ class CDateTimeEditor : public CTextControl {
 // Day, month and year.
 class CDateEditor final : public CDateTimeEditor {
  public:
-  explicit CDateEditor(CView* parent);
+  explicit CDateEditor(CView* parent) : CDateTimeEditor(parent) {
+    ShowTextColour(GetLabel(), kColorWhite);
+  }
 
  private:
   std::u16string FormatField(const EFI_TIME& time, size_t field) const override;

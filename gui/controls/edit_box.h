@@ -28,15 +28,23 @@ class CEditBox final : public CTextControl {
   void OnClick(const POINTER_INPUT& input) override;
   void OnPressedElsewhere(const POINTER_INPUT& input) override;
   void OnBlur() override;
+  void OnWidthChanged() override;
+  void OnHeightChanged() override;
 
  private:
   ~CEditBox() override;
 
   bool IsMasked() const { return GetTextStyle() == TextStyle::Password; }
+  bool IsText() const { return IsMasked() || GetTextStyle() == TextStyle::Plain; }
+  bool IsFull() const { return entry_.size() >= lengths_.maximum; }
   // Only a number box has one.
   const NUMBER_RANGE* GetRange() const;
-  void SetEntry(std::u16string_view text);
+  void PlaceLabel();
+  void ClearEntry();
+  void RestoreEntry();
   void ShowEntry();
+  void ShowNumber(uint64_t number);
+  char16_t ReportMaskedKey(CONTROL_ACTION action, char16_t character);
   void Accept(char16_t character);
 
   bool OnCharacter(CONTROL_ACTION action);

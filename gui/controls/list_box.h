@@ -37,23 +37,27 @@ class CListBox final : public CContainer {
   void OnPressedElsewhere(const POINTER_INPUT& input) override;
   void OnFocus() override;
   void OnBlur() override;
-  void OnXChanged() override;
-  void OnYChanged() override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;
 
  private:
+  void BuildRows();
   void SetRowCount(size_t count);
   void FillRow(CListItem* row, std::u16string_view entry);
   void FitToRows();
   void ChooseRow(size_t index);
   void ReportAbort();
   void Highlight(bool on);
+  std::optional<Edge> SetCurrent(size_t index, bool highlighted);
+  // Both bring the row into view: the first scrolls there, the second is there at once.
   void MoveTo(size_t index);
+  void JumpTo(size_t index, bool highlighted);
   void MoveByPage(Edge towards);
   void StepSelection(bool forward);
   bool IsBeyondView(size_t index, Edge edge) const;
   size_t GetVisibleRows() const { return std::min(rows_.size(), kMaxVisibleRows); }
+  // The rows lie just inside the outline.
+  int32_t GetRowInset() const { return GetBox().shadowSize + 1; }
 
   CScrollBar* scrollBar_;
   CView* listView_;
@@ -62,6 +66,8 @@ class CListBox final : public CContainer {
   PER_LOOK<SkColor> rowBackground_;
   size_t selected_ = 0;
   size_t current_ = 0;
+  int32_t givenHeight_ = 0;
+  bool fitsRows_ = true;
   bool hasMarker_ = false;
   bool closeOnOutsideRelease_ = false;
 };

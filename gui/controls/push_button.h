@@ -7,6 +7,8 @@ class CPushButton final : public CTitleButton {
  public:
   explicit CPushButton(CView* parent) : CTitleButton(parent) {}
 
+  // For a button inside another control: it never takes the focus, and a click runs the action.
+  void MakePartOf(std::function<void()> action);
   // A title that is not a value. An icon above it is not laid out.
   void SetTitle(std::u16string_view text);
 

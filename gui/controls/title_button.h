@@ -8,7 +8,6 @@ class CTitleButton : public CControl {
   CTextLabel* GetLabel() const { return title_; }
 
   CView* GetContent() override { return titleView_; }
-  void OnBlur() override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;
   void SyncSelected() override;
@@ -27,12 +26,10 @@ class CTitleButton : public CControl {
 
   bool HasIcon() const;
   bool IsIconBeside() const;
-  // With a title view that fits its text, so does the button.
+  // With Attribute::TitleAutoSize these give the button the width of what it shows.
   void ShowTitleAlone(std::u16string_view text);
   void ShowTitleBesideIcon(std::u16string_view text);
-  // The hover handling of a button, which its parent hears of too.
-  void PassMouseEnter(const POINTER_INPUT& input) { CElement::OnMouseEnter(input); }
-  void PassMouseLeave(const POINTER_INPUT& input) { CElement::OnMouseLeave(input); }
+  void ShowTitleIn(int32_t width, std::u16string_view text);
 
   CView* iconView_;
   CView* titleView_;
@@ -40,6 +37,7 @@ class CTitleButton : public CControl {
   IconPlacement placement_ = IconPlacement::None;
   int32_t titleWidth_ = 200;
   SkColor titleBackground_ = 0;
+  bool fitsTitle_ = false;
 
  private:
   SkColor focusTitleBackground_ = 0;

@@ -25,7 +25,7 @@ class CToggleSwitch final : public CControl {
   void OnHeightChanged() override;
 
  private:
-  void ShowTexts();
+  void ShowTexts(std::u16string_view on, std::u16string_view off);
   void ShowImage(Look look);
 
   CView* imageView_;
@@ -33,6 +33,7 @@ class CToggleSwitch final : public CControl {
   CTextLabel* right_;
   PER_LOOK<IMAGE_REF> onImages_;
   PER_LOOK<IMAGE_REF> offImages_;
+  Look imageLook_ = Look::Normal;
   ToggleTexts texts_ = ToggleTexts::OnOff;
   bool on_ = false;
 };

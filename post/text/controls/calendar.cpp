@@ -18,3 +18,15 @@ std::u16string GetWeekdayName(const EFI_TIME& date) {
                                  StringId::Saturday};
   return GetString(kNames[GetDayOfWeek(date)]);
 }
+
+unsigned GetDaysInMonth(const EFI_TIME& date) {
+  const bool leap = date.Year % 4 == 0 && (date.Year % 100 != 0 || date.Year % 400 == 0);
+  switch (date.Month) {
+    case 2: return leap ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
+    default: return 31;
+  }
+}

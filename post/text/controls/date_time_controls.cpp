@@ -16,12 +16,6 @@ constexpr unsigned kShortestMonth = 28;
 constexpr unsigned kLastHour = 23;
 constexpr unsigned kLastMinute = 59;
 
-// The next value in [first, last], round the ends.
-unsigned StepAround(unsigned value, unsigned first, unsigned last, bool up) {
-  if (up) return value >= last ? first : value + 1;
-  return value <= first ? last : value - 1;
-}
-
 }  // namespace
 
 EFI_STATUS DateTimeControl::EditField(const ACTION_DATA& event, CONTROL_ACTION action) {
