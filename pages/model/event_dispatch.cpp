@@ -1,6 +1,7 @@
 #include "pages/model/event_dispatch.h"
 
 #include "gui/controls/list_box.h"
+#include "pages/model/node_widgets.h"
 #include "pages/model/page_display.h"
 #include "platform/uefi/console.h"
 #include "post/text/objects/setup_hot_keys.h"
@@ -10,10 +11,19 @@ namespace {
 // The date or time editor whose panel is open.
 WeakRef<CView> gOpenEditor;
 
+// Leaving the box commits it; a hot key must find the value in the cache.
+void CommitTypedAnswer() {
+  const GUI_NODE* node = GetFocusedNode();
+  if (node && node->control && node->kind == WidgetKind::EditBox) {
+    GetUiSystem().SetFocus(node->View());
+  }
+}
+
 void RunHotKey(WIDGET_EVENT& event) {
   const KEY_RECORD key = GetUiSystem().GetLastKey();
   if (!IsSetupHotKey(key)) return;
   event.handled = true;
+  if (key.scanCode != SCAN_F12) CommitTypedAnswer();
   DispatchSetupHotKey(key);
 }
 

@@ -66,8 +66,10 @@ void TakeFocusFrom(const CView* view) {
   GetFocusList().AddItem(focused, false);
 }
 
+// An edit box takes no keys until it was given a text, if only an empty one.
 bool HasText(const GUI_NODE& node) {
-  return node.behaviour.value || !node.text.IsEmpty() || node.stringId != StringId{};
+  return node.behaviour.value || !node.text.IsEmpty() || node.stringId != StringId{} ||
+         node.kind == WidgetKind::EditBox;
 }
 
 WidgetValue MakeNodeText(const GUI_NODE& node) {
@@ -109,9 +111,9 @@ void RefreshNodeData(GUI_NODE& node) {
   CContainer* widget = node.Widget();
   if (!widget) return;
   widget->SetFocusable(IsFocusableKind(node.kind) && !node.behaviour.unfocusable);
-  widget->SetTextStyle(GetTextStyle(node));
   if (style != ValueStyle::None) widget->SetValueStyle(style);
   if (node.behaviour.data) widget->SetData(std::move(data));
+  widget->SetTextStyle(GetTextStyle(node));
 }
 
 void RefreshNodeText(GUI_NODE& node) {
