@@ -8,6 +8,7 @@
 #include "gui/widgets/axis.h"
 #include "gui/widgets/pointer_tip.h"
 #include "gui/widgets/widget.h"
+#include "gui/widgets/widget_style.h"
 #include "platform/protocols/vixfan.h"
 
 namespace {
@@ -23,10 +24,10 @@ int32_t Rescale(int32_t value, int32_t from, int32_t to) {
   return (2 * value * to + from) / (2 * from);
 }
 
-int32_t TemperatureAt(int32_t x) { return Rescale(x, kPlotWidth, kFullScale); }
+int32_t TemperatureAt(int32_t x) { return Rescale(x, ScaleX(kPlotWidth), kFullScale); }
 int32_t TemperatureOf(const CView* point) { return TemperatureAt(point->GetX()); }
 int32_t DutyOf(const CView* point) {
-  return Rescale(kPlotHeight - point->GetY(), kPlotHeight, kFullScale);
+  return Rescale(ScaleY(kPlotHeight) - point->GetY(), ScaleY(kPlotHeight), kFullScale);
 }
 
 bool AreTooClose(const CView* left, const CView* right) {
@@ -93,7 +94,7 @@ void CChartPointLayout::ConstrainX(size_t index) {
   if (point == snappedPoint_ && point->GetX() == snappedX_) return;
   const auto temperature = FindSnapTemperature(points_, index);
   if (!temperature) return;
-  const int32_t x = Rescale(*temperature, kFullScale, kPlotWidth);
+  const int32_t x = Rescale(*temperature, kFullScale, ScaleX(kPlotWidth));
   snappedPoint_ = point;
   snappedX_ = std::max(points_[index - 1]->GetX(), std::min(x, points_[index + 1]->GetX()));
   UpdatePosition(point, Axis::Horizontal, snappedX_);

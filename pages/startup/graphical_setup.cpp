@@ -7,6 +7,8 @@
 #include "gui/core/toolkit.h"
 #include "pages/actions/hot_keys.h"
 #include "pages/flash/brisk_flash.h"
+#include "pages/front/boot_pages.h"
+#include "pages/front/front_page.h"
 #include "pages/model/page_display.h"
 #include "pages/model/run_state.h"
 #include "pages/popups/list_popup.h"
@@ -80,10 +82,12 @@ void RunBootPopupMenu() {
 
 // The pages that are there for the whole run, whether or not it shows the forms.
 void BuildPermanentPages() {
-  // The password prompt comes before any page, the firmware update's included.
-  SignalSetupEnter();
   InstallSetupHotKeys();
+  BuildFrontPage();
   BuildMessageBoxPage();
+  BuildBootPriorityPage();
+  // This asks for the password, before any page is shown, the firmware update's included.
+  BuildBootDevicePage();
   BuildProgressPopup();
 }
 

@@ -10,6 +10,8 @@
 #include "engine/model/setup_data.h"
 #include "engine/values/defaults.h"
 #include "gui/ports.h"
+#include "pages/brisk/brisk_mode.h"
+#include "pages/extension/edited_variables.h"
 #include "pages/hardware/board_info.h"
 #include "pages/model/node_widgets.h"
 #include "pages/model/page_display.h"
@@ -17,6 +19,7 @@
 #include "pages/questions/form_navigation.h"
 #include "pages/questions/ports.h"
 #include "platform/protocols/board_item_control.h"
+#include "platform/protocols/setup_variables.h"
 #include "platform/runtime/debug.h"
 #include "post/flow/post_flow.h"
 #include "post/ports.h"
@@ -63,6 +66,7 @@ void ForgetEntry() {
 
 void BuildModePages() {
   InitPlatformInfo();
+  BuildBriskModePage();
   BuildAdvancedModePage();
 }
 
@@ -104,6 +108,9 @@ void EnterSetup() {
     return;
   }
   OpenAdvancedMode(*page);
+  // A driver that sends its own form wants that to be seen.
+  if (FindPageByForm(kMainFormId) && GetSetupByte(SetupByte::kOpenBriskMode) != 0)
+    ShowBriskModePage();
 }
 
 bool HasEnteredSetup() { return gSetupModelBuilt; }

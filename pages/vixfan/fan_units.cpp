@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/widgets/widget_style.h"
+
 namespace {
 
 constexpr uint32_t kPlotDegrees = 100;
@@ -15,6 +17,10 @@ uint32_t Rescale(uint32_t value, uint32_t from, uint32_t to) {
 
 uint32_t DutyToPercent(uint32_t duty) { return Rescale(duty, kFullFanDuty, kFullPercent); }
 uint32_t PercentToDuty(uint32_t percent) { return Rescale(percent, kFullPercent, kFullFanDuty); }
+
+PLOT_AREA ScalePlotArea(PLOT_AREA plot) {
+  return {static_cast<uint32_t>(ScaleX(plot.width)), static_cast<uint32_t>(ScaleY(plot.height))};
+}
 
 VIXFAN_CURVE CurveToChart(const VIXFAN_CURVE& curve, PLOT_AREA plot) {
   VIXFAN_CURVE points = curve;

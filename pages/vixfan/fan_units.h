@@ -15,6 +15,9 @@ struct PLOT_AREA {
   uint32_t height;
 };
 
+// From design pixels to those of the screen.
+PLOT_AREA ScalePlotArea(PLOT_AREA plot);
+
 VIXFAN_CURVE CurveToChart(const VIXFAN_CURVE& curve, PLOT_AREA plot);
 VIXFAN_CURVE ChartToCurve(const VIXFAN_CURVE& points, PLOT_AREA plot);
 VIXFAN_FAN_RECORD RecordToChart(VIXFAN_FAN_RECORD record, PLOT_AREA plot);

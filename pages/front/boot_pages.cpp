@@ -1,0 +1,177 @@
+#include "pages/front/boot_pages.h"
+
+#include "engine/base/hii_strings.h"
+#include "engine/boot_options/boot_options.h"
+#include "engine/commit/message_boxes.h"
+#include "engine/values/value_conversion.h"
+#include "engine/values/variable_cache.h"
+#include "pages/front/boot_option_items.h"
+#include "pages/front/front_page.h"
+#include "pages/front/reorder_strip.h"
+#include "pages/model/page_display.h"
+#include "pages/model/run_state.h"
+#include "pages/popups/message_box_page.h"
+#include "pages/startup/screen_handover.h"
+#include "pages/theme/theme.h"
+#include "platform/uefi/variables.h"
+#include "post/boot/boot_launch.h"
+#include "post/boot/boot_menu.h"
+
+namespace {
+
+struct BOOT_PAGES {
+  NodeRef devicePage;
+  NodeRef priorityPage;
+  IdList pendingOrder;  // empty until an item is moved
+};
+
+BOOT_PAGES& State() { return RunState<BOOT_PAGES>(); }
+
+void OnBootDevicePageBack() {
+  OpenMessageBox(kSaveAndExitBox, {ReturnToFrontPage, ShowBootDevicePage});
+}
+void OnBootPriorityPageBack() {
+  OpenMessageBox(kSaveAndExitBox, {SaveBootPriorityOrder, ShowBootPriorityPage});
+}
+
+enum class Row { Root, Backdrop, Back, Title, SideList, SideEntry, Entries };
+
+constexpr SkColor kHeadingColour = 0xFFF08040;
+constexpr auto kHeadingStyle = theme::Paragraph(40, kHeadingColour);
+
+constexpr GUI_ATTRIBUTE kEntryStyle[] = {
+    {Attribute::Width, 530},
+    {Attribute::Height, 50},
+    {Attribute::TextSize, 20},
+    {Attribute::TextX, 110},
+    {Attribute::TextAlignY, Alignment::Centre},
+    {Attribute::TextColour, kDarkGrey},
+    {Attribute::HoverTextColour, kDarkGrey},
+    {Attribute::FocusTextColour, kColorWhite},
+    {Attribute::HoverFocusTextColour, kColorWhite},
+};
+
+constexpr SkinImage kEntryImages[] = {SkinImage::BootEntryFloppy, SkinImage::BootEntryDrive,
+                                      SkinImage::BootEntryDisc, SkinImage::BootEntryUsb};
+
+constexpr NODE_FRAME kBackFrame = {40, 80, 48, 48};
+constexpr NODE_FRAME kHeadingFrame = {100, 80, 840};
+constexpr NODE_FRAME kEntriesFrame = {340, 130, 580, 568};
+
+constexpr GUI_PAGE_ROW kDeviceRows[] = {
+    {Row::Root, {}, WidgetKind::Page, kFullScreen, {}, {}, {.onAbort = OnBootDevicePageBack}},
+    {Row::Backdrop, Row::Root, WidgetKind::Picture, kFullScreen},
+    {Row::Back,
+     Row::Root,
+     WidgetKind::PushButton,
+     kBackFrame,
+     {},
+     {},
+     {.onActivate = OnBootDevicePageBack}},
+    {Row::Title, Row::Root, WidgetKind::Label, kHeadingFrame, kHeadingStyle, StringId::BbsMenu},
+    {Row::Entries, Row::Root, WidgetKind::VerticalList, kEntriesFrame},
+};
+
+constexpr GUI_PAGE_ROW kPriorityRows[] = {
+    {Row::Root,
+     {},
+     WidgetKind::Page,
+     kFullScreen,
+     {},
+     {},
+     {.onAbort = OnBootPriorityPageBack, .onEvent = MoveStripItemByKey}},
+    {Row::Backdrop, Row::Root, WidgetKind::Picture, kFullScreen},
+    {Row::Back,
+     Row::Root,
+     WidgetKind::PushButton,
+     kBackFrame,
+     {},
+     {},
+     {.onActivate = OnBootPriorityPageBack}},
+    {Row::Title, Row::Root, WidgetKind::Label, kHeadingFrame, kHeadingStyle, StringId::Boot},
+    {Row::SideList, Row::Root, WidgetKind::VerticalList, {0, 140, 320, 568}},
+    {Row::SideEntry,
+     Row::SideList,
+     WidgetKind::PushButton,
+     {0, 0, 320, 40},
+     kEntryStyle,
+     StringId::BootOrder},
+    {Row::Entries, Row::Root, WidgetKind::HorizontalScroll, kEntriesFrame},
+};
+
+constexpr GUI_LAYOUT_ATTRIBUTE kLayout[] = {
+    {Row::Backdrop, Attribute::Image, SkinImage::BootPageBackdrop},
+    {Row::SideEntry, Attribute::TextX, 100},
+    {Row::SideEntry, Attribute::Background, 0xFFC9CED6},
+    {Row::SideEntry, Attribute::HoverBackground, 0xFFE8EBEF},
+    {Row::SideEntry, Attribute::FocusBackground, theme::kField},
+    {Row::SideEntry, Attribute::HoverFocusBackground, theme::kField},
+    {Row::Entries, Attribute::Orientation, Orientation::Vertical},
+    {Row::Entries, Attribute::ExtraCrossSize, 100},
+    {Row::Entries, Attribute::ListStart, 10},
+    {Row::Entries, Attribute::ListSpacing, 10},
+};
+
+GUI_NODE* BuildBootPage(RowTable rows) {
+  GUI_NODE* page = BuildPage(rows, kLayout);
+  SetButtonImages(*FindChildNode(page, Row::Back), SkinImage::BackButton);
+  return page;
+}
+
+void BootEntry(uint16_t index) {
+  gBootMenuSelection = index;
+  {
+    const ScreenHandover handover;
+    BootFromMenuIndex(index);
+  }
+  ReturnToFormPage();
+}
+
+// Else the next save would put the old order back.
+void StoreInEditCache(const IdList& order) {
+  VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(kBootOrderVariable);
+  if (!entry) return;
+  *entry = Buffer::Copy(BytesOfRange(order));
+  MarkDisabledOptions(gVariableCache);
+}
+
+}  // namespace
+
+void BuildBootDevicePage() {
+  State().devicePage = BuildBootPage(kDeviceRows);
+  PrepareBootMenuList();
+  GUI_NODE& list = *FindChildNode(State().devicePage, Row::Entries);
+  for (const auto& [name, index] : gBootMenuList) {
+    GUI_NODE& entry = AppendChildNode(list, {{}, {}, WidgetKind::PushButton, {}, kEntryStyle});
+    entry.text = name;
+    entry.behaviour.onActivate = [index = index] { BootEntry(index); };
+    SetButtonImages(entry, SkinImage::BootEntryStart);
+  }
+}
+
+void ShowBootDevicePage() { ShowPage(State().devicePage); }
+
+void BuildBootPriorityPage() { State().priorityPage = BuildBootPage(kPriorityRows); }
+
+void OpenBootPriorityPage() {
+  GUI_NODE* strip = FindChildNode(State().priorityPage, Row::Entries);
+  if (!strip) return;
+  State().pendingOrder.clear();
+  FillReorderStrip(
+      *strip, ReadStoredBootOrder(),
+      [strip](uint16_t number) { AppendBootOptionItem(*strip, number, kEntryStyle, kEntryImages); },
+      [](const IdList& order) { State().pendingOrder = order; });
+  ShowBootPriorityPage();
+}
+
+void ShowBootPriorityPage() { ShowPage(State().priorityPage); }
+
+void SaveBootPriorityOrder() {
+  const IdList order = std::exchange(State().pendingOrder, {});
+  const bool failed =
+      !order.empty() && IsError(WriteVariable(u"BootOrder", EFI_GLOBAL_VARIABLE,
+                                              kStoredRuntimeVariable, BytesOfRange(order)));
+  if (!order.empty() && !failed) StoreInEditCache(order);
+  ReturnToFrontPage();
+  if (failed) ShowNotice(GetString(StringId::Error), GetString(StringId::SaveFailed));
+}
