@@ -9,21 +9,35 @@ constexpr int32_t kRoomBelow = 57;
 constexpr int32_t kDistanceBelowPointer = 32;
 constexpr int32_t kInitialHeight = 25;
 
+constexpr int32_t kEdgeMargin = 10;
+
+SkIRect GetPointerBounds() { return GetDesktop().GetCursor()->GetView()->GetBounds(); }
+
+bool HasRoomAtPointer() {
+  const SkIRect pointer = GetPointerBounds();
+  return GetDesktop().GetScreenRoot()->ContainsPoint(pointer.left + kRoomToTheRight,
+                                                     pointer.top + kRoomBelow);
+}
+
+void ShowTipAt(int32_t x, std::u16string_view text, int32_t width) {
+  CToolTip* tip = GetDesktop().GetToolTip();
+  CView* view = tip->GetView();
+  view->SetPosition(x, GetPointerBounds().top + kDistanceBelowPointer);
+  view->SetSize(width, kInitialHeight);
+  view->SetVisible(true);
+  view->BringToFront();
+  tip->SetText(text);
+}
+
 }  // namespace
 
 void ShowPointerTip(std::u16string_view text, int32_t width) {
-  const CDesktop& desktop = GetDesktop();
-  const SkIRect pointer = desktop.GetCursor()->GetView()->GetBounds();
-  if (!desktop.GetScreenRoot()->ContainsPoint(pointer.left + kRoomToTheRight,
-                                              pointer.top + kRoomBelow)) {
-    return;
-  }
-  CView* tip = desktop.GetToolTip()->GetView();
-  tip->SetPosition(pointer.left, pointer.top + kDistanceBelowPointer);
-  tip->SetSize(width, kInitialHeight);
-  tip->SetVisible(true);
-  tip->BringToFront();
-  desktop.GetToolTip()->SetText(text);
+  if (HasRoomAtPointer()) ShowTipAt(GetPointerBounds().left, text, width);
+}
+
+void ShowPointerTipOnScreen(std::u16string_view text, int32_t width) {
+  const int32_t atEdge = GetDesktop().GetContentRoot()->GetWidth() - width - kEdgeMargin;
+  ShowTipAt(HasRoomAtPointer() ? GetPointerBounds().left : atEdge, text, width);
 }
 
 void HidePointerTip() {

@@ -41,14 +41,24 @@ inline constexpr int kCaptionSize = 13;
 inline constexpr int kMargin = 20;
 inline constexpr int kGap = 10;
 
-// A style with more attributes: `constexpr auto kBig = Extend(kBody, {{Attribute::TextSize, 20}});`
-template <size_t N, size_t M>
-constexpr std::array<GUI_ATTRIBUTE, N + M> Extend(const std::array<GUI_ATTRIBUTE, N>& base,
-                                                  const GUI_ATTRIBUTE (&more)[M]) {
-  return [&]<size_t... I>(std::index_sequence<I...>) {
-    return std::array<GUI_ATTRIBUTE, N + M>{(I < N ? base[I] : more[I - N])...};
+template <typename T, size_t N, size_t M, typename... Rest>
+constexpr auto Join(const std::array<T, N>& first, const std::array<T, M>& second,
+                    const Rest&... rest) {
+  const auto both = [&]<size_t... I>(std::index_sequence<I...>) {
+    return std::array<T, N + M>{(I < N ? first[I] : second[I - N])...};
   }
   (std::make_index_sequence<N + M>());
+  if constexpr (sizeof...(rest) == 0) {
+    return both;
+  } else {
+    return Join(both, rest...);
+  }
+}
+
+// A style with more attributes: `constexpr auto kBig = Extend(kBody, {{Attribute::TextSize, 20}});`
+template <size_t N, size_t M>
+constexpr auto Extend(const std::array<GUI_ATTRIBUTE, N>& base, const GUI_ATTRIBUTE (&more)[M]) {
+  return Join(base, std::to_array(more));
 }
 
 constexpr auto Fill(SkColor colour) {
@@ -82,6 +92,7 @@ inline constexpr auto kPanelFill = Fill(kPanel);
 inline constexpr auto kRuleFill = Fill(kRule);
 
 inline constexpr auto kTitle = Paragraph(kTitleSize, kAmber);
+inline constexpr auto kHeading = Line(kTitleSize, kAmber);
 inline constexpr auto kBody = Paragraph(kBodySize, kText);
 inline constexpr auto kSmall = Paragraph(kSmallSize, kText);
 inline constexpr auto kHint = Paragraph(kSmallSize, kMutedText);
@@ -89,6 +100,9 @@ inline constexpr auto kHint = Paragraph(kSmallSize, kMutedText);
 // The two pictures behind a popup: over the whole screen, and across it.
 inline constexpr auto kDimmer = Extend(Fill(kColorBlack), {{Attribute::Alpha, 70}});
 inline constexpr auto kBand = Fill(kPopupBand);
+// For a shape on the band.
+inline constexpr auto kPopupRule =
+    std::to_array<GUI_ATTRIBUTE>({{Attribute::TextColour, kPopupButton}});
 
 // "Ok", "Cancel" and the like. Its frame gives the size, usually 130 x 35.
 inline constexpr auto kButton = std::to_array<GUI_ATTRIBUTE>({
@@ -174,9 +188,6 @@ inline constexpr auto kComboBox =
     Extend(kEditBox, {{Attribute::TextAlignX, Alignment::Centre},
                       {Attribute::DropButtonWidth, 24},
                       {Attribute::DropButtonHeight, 24},
-                      {Attribute::Image, SkinImage::DropArrow},
-                      {Attribute::FocusImage, SkinImage::DropArrow},
-                      {Attribute::HoverImage, SkinImage::DropArrow},
                       {Attribute::ListTextColour, kText},
                       {Attribute::ListFocusTextColour, kTextOnAmber},
                       {Attribute::ListFocusBackground, kAmber},
