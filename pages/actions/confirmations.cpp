@@ -1,0 +1,109 @@
+#include "pages/actions/confirmations.h"
+
+#include "engine/base/languages.h"
+#include "engine/commit/commit_actions.h"
+#include "engine/commit/user_defaults.h"
+#include "engine/hooks/hooks.h"
+#include "engine/model/setup_run.h"
+#include "engine/values/defaults.h"
+#include "pages/actions/saving.h"
+#include "pages/brisk/brisk_mode.h"
+#include "pages/front/front_page.h"
+#include "pages/hardware/performance_mode.h"
+#include "pages/model/node_widgets.h"
+#include "pages/popups/message_box_page.h"
+#include "pages/questions/form_navigation.h"
+#include "pages/startup/setup_entry.h"
+#include "platform/protocols/post_services.h"
+
+namespace {
+
+void OnSaveAndExit() { SaveAndLeaveSetup(); }
+
+void OnSaveAndReset() {
+  if (SaveAndLeaveSetup()) gResetRequired = true;
+}
+
+void OnSaveValues() {
+  if (!SaveSetupValues()) return;
+  gSavedPlatformLang = GetDisplayLanguage();
+  gChangesSaved = true;
+  ReturnToFormPage();
+}
+
+// A reset that an earlier save made necessary stays requested.
+void DiscardChanges() {
+  LoadPreviousValues(false);
+  MarkAllPagesRefresh();
+  gChangesSaved = false;
+}
+
+void OnExitWithoutSaving() {
+  DiscardChanges();
+  GetUiSystem().SetMainExit();
+}
+
+void OnResetWithoutSaving() {
+  gResetRequired = true;
+  gChangesSaved = false;
+  GetUiSystem().SetMainExit();
+}
+
+void OnReturnToFrontPage() {
+  DiscardChanges();
+  AfterValuesReloaded();
+  ReturnToFrontPage();
+}
+
+void OnLoadPreviousValues() {
+  LoadPreviousValues(false);
+  SetDisplayLanguage(ReadPlatformLanguage());
+  ShowReloadedFormPage();
+}
+
+void OnLoadOptimizedDefaults() {
+  RunHookWithArgs(HookLoadDefaults, RunLoadDefaults, gStdDefaultsCache, nullptr);
+  SaveBriskPerformanceModeCache();
+  ReloadBriskSettings();
+  ShowReloadedFormPage();
+}
+
+void OnSaveUserDefaults() {
+  if (IsError(SaveUserDefaults())) {
+    ShowMessageBox(kSaveFailedBox, MessageBoxType::kOk);
+    return;
+  }
+  gSavedPlatformLang = GetDisplayLanguage();
+  ReturnToFormPage();
+}
+
+void OnRestoreUserDefaults() {
+  RestoreUserDefaults();
+  ShowReloadedFormPage();
+}
+
+}  // namespace
+
+void ConfirmSaveAndExit() { OpenMessageBox(kSaveAndExitBox, {OnSaveAndExit}); }
+void ConfirmSaveAndReset() { OpenMessageBox(kSaveAndResetBox, {OnSaveAndReset}); }
+void ConfirmSaveValues() { OpenMessageBox(kSaveValuesBox, {OnSaveValues}); }
+void ConfirmExitWithoutSaving() { OpenMessageBox(kExitWithoutSavingBox, {OnExitWithoutSaving}); }
+void ConfirmResetWithoutSaving() { OpenMessageBox(kResetWithoutSavingBox, {OnResetWithoutSaving}); }
+void ConfirmReturnToFrontPage() { OpenMessageBox(kExitWithoutSavingBox, {OnReturnToFrontPage}); }
+void ConfirmLoadPreviousValues() { OpenMessageBox(kLoadPreviousValuesBox, {OnLoadPreviousValues}); }
+void ConfirmSaveUserDefaults() { OpenMessageBox(kSaveUserDefaultsBox, {OnSaveUserDefaults}); }
+
+void ConfirmLoadOptimizedDefaults() {
+  OpenMessageBox(kLoadOptimizedDefaultsBox, {OnLoadOptimizedDefaults});
+}
+
+void ConfirmRestoreUserDefaults() {
+  OpenMessageBox(kRestoreUserDefaultsBox, {OnRestoreUserDefaults});
+}
+
+// The tab opens its page afresh when it gets the focus.
+void ShowReloadedFormPage() {
+  MarkAllPagesRefresh();
+  const bool hasTab = gFormPageNode == gAdvancedModeRoot && gAdvancedModeFocus;
+  ShowPage(gFormPageNode, hasTab ? gAdvancedModeFocus : gFormFocusControl);
+}
