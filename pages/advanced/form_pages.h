@@ -23,5 +23,11 @@ void SelectTabByForm(EFI_FORM_ID formId);
 // To the page that the open one was reached from; false on a tab's own page.
 bool GoBackOneForm();
 
+// Null for a top form.
+const PAGE_INFO* GetParentForm(const PAGE_INFO& page);
+// From a top form down to the page itself.
+std::vector<const PAGE_INFO*> GetFormTrail(const PAGE_INFO& page);
+
+std::u16string GetFormTitle(const PAGE_INFO& page);
 // "Advanced\CPU Configuration"
 std::u16string GetFormPath(const PAGE_INFO& page);
