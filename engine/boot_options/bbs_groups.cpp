@@ -201,6 +201,12 @@ void SelectBbsGroup(size_t n) {
   gCurrentBbsGroup = found != gBootOptions.end() ? &*found : nullptr;
 }
 
+void PublishBbsDeviceCount() {
+  if (!gCurrentBbsGroup) return;
+  const auto count = static_cast<uint16_t>(gCurrentBbsGroup->bbsDevices.size());
+  SetVariableValue(kBbsDeviceCountVariable, 0, sizeof(count), &count);
+}
+
 Buffer UpdateBbsGroupOrder(uint16_t value, size_t offset) {
   auto found = FindCurrentGroupSlot(offset);
   Buffer order = GetVariableOrCache(kLegacyDevOrderVariable);
@@ -213,10 +219,5 @@ Buffer UpdateBbsGroupOrder(uint16_t value, size_t offset) {
 std::optional<uint16_t> GetBbsGroupNeighbour(size_t offset, bool up) {
   const auto found = FindCurrentGroupSlot(offset);
   if (!found) return std::nullopt;
-  const std::vector<uint16_t>& entries = found->group.entries;
-  const size_t slot = found->slot;
-  if (entries[slot] == gBootDisabledMarker) return entries[slot];
-  if (up) return entries[slot > 0 ? slot - 1 : slot];
-  const bool hasNext = slot + 1 < entries.size() && entries[slot + 1] != gBootDisabledMarker;
-  return entries[hasNext ? slot + 1 : slot];
+  return GetOrderNeighbour(found->group.entries, found->slot, up, gBootDisabledMarker);
 }

@@ -28,6 +28,8 @@ std::u16string GetBbsGroupName(const BOOT_OPTION& option);
 
 // Makes the n-th BBS option `gCurrentBbsGroup`.
 void SelectBbsGroup(size_t n);
+// Tells the forms how many devices that group has.
+void PublishBbsDeviceCount();
 
 // A copy of the whole edited `LegacyDevOrder` in which `value` was chosen for the slot of
 // `gCurrentBbsGroup` at byte `offset`. Empty when there is no such slot.

@@ -1,7 +1,6 @@
 #include "engine/boot_options/boot_media.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/base/format_text.h"
 #include "platform/runtime/byte_reader.h"
@@ -13,16 +12,6 @@ namespace {
 constexpr uint32_t kUnknownBlockSize = 0xFFFF;
 constexpr uint64_t kMegabyte = 1 << 20;
 
-struct [[gnu::packed]] HARD_DRIVE_NODE_DATA {
-  uint32_t partitionNumber;
-  uint64_t partitionStart;
-  uint64_t partitionSize;
-  std::array<uint8_t, 16> signature;
-  uint8_t partitionFormat;
-  uint8_t signatureType;
-};
-static_assert(sizeof(HARD_DRIVE_NODE_DATA) == 38);
-
 // Position and size are left out: a partition may have been moved since the option was made.
 bool IsSamePartition(const DEVICE_PATH_NODE& first, const DEVICE_PATH_NODE& second) {
   for (const DEVICE_PATH_NODE& node : {first, second}) {
@@ -31,8 +20,8 @@ bool IsSamePartition(const DEVICE_PATH_NODE& first, const DEVICE_PATH_NODE& seco
   }
   const auto a = ReadAt<HARD_DRIVE_NODE_DATA>(first.Data(), 0);
   const auto b = ReadAt<HARD_DRIVE_NODE_DATA>(second.Data(), 0);
-  return a.partitionNumber == b.partitionNumber && a.signatureType == b.signatureType &&
-         a.signature == b.signature;
+  return a.PartitionNumber == b.PartitionNumber && a.SignatureType == b.SignatureType &&
+         EFI_GUID{a.Signature} == EFI_GUID{b.Signature};
 }
 
 bool IsPartition(EFI_HANDLE handle) {
@@ -57,9 +46,9 @@ EFI_HANDLE FindParentDevice(EFI_HANDLE device, const EFI_GUID& protocol) {
   const std::vector<DEVICE_PATH_NODE> nodes = SplitDevicePath(path);
   if (nodes.size() < 2) return nullptr;
 
-  constexpr uint8_t kEndNode[] = {END_DEVICE_PATH_TYPE, 0xFF, 4, 0};
+  // The path without its last node, but with its end node.
   Buffer parent = Buffer::Copy(path.first(nodes.back().bytes.data() - path.data()));
-  if (!parent || !parent.Append(kEndNode)) return nullptr;
+  if (!parent || !parent.Append(path.last(sizeof(EFI_DEVICE_PATH_PROTOCOL)))) return nullptr;
   return LocatePathHandle(protocol, parent.View());
 }
 

@@ -16,15 +16,9 @@ namespace {
 constexpr std::u16string_view kNumberPattern = u"[0-9a-f][0-9a-f][0-9a-f][0-9a-f]";
 constexpr size_t kNumberLength = 4;
 
-// In the order of their bits in the key data. The key on either side will do.
-constexpr uint32_t kModifiers[] = {
-    EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED,
-    EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED,
-    EFI_LEFT_ALT_PRESSED | EFI_RIGHT_ALT_PRESSED,
-    EFI_LEFT_LOGO_PRESSED | EFI_RIGHT_LOGO_PRESSED,
-    EFI_MENU_KEY_PRESSED,
-    EFI_SYS_REQ_PRESSED,
-};
+// In the order of their bits in the key data.
+constexpr uint32_t kModifiers[] = {kEitherShift, kEitherControl,       kEitherAlt,
+                                   kEitherLogo,  EFI_MENU_KEY_PRESSED, EFI_SYS_REQ_PRESSED};
 
 }  // namespace
 

@@ -22,3 +22,12 @@ void UpdateOrderSlot(std::span<uint16_t> order, size_t slot, uint16_t value, uin
     *std::ranges::find(order, marker) = value;
   }
 }
+
+std::optional<uint16_t> GetOrderNeighbour(std::span<const uint16_t> order, size_t slot, bool up,
+                                          uint16_t marker) {
+  if (slot >= order.size()) return std::nullopt;
+  const size_t neighbour = up ? slot - 1 : slot + 1;  // above the first slot is outside, too
+  const bool moves =
+      order[slot] != marker && neighbour < order.size() && order[neighbour] != marker;
+  return order[moves ? neighbour : slot];
+}

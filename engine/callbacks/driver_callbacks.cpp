@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/hii_services.h"
 #include "engine/base/hii_strings.h"
 #include "engine/callbacks/callback_context.h"
 #include "engine/forms/form_packages.h"
@@ -81,9 +82,9 @@ class QuestionCall {
   }
 
   EFI_STATUS Run(EFI_BROWSER_ACTION action) {
-    if (control_.hiiHandle == kOwnStrings || !IsQuestionOp(control_.question.Code())) {
-      return EFI_SUCCESS;
-    }
+    // The language question has moved to our own package, which has no Config Access to ask.
+    const bool isOwn = control_.hiiHandle == kOwnStrings || control_.hiiHandle == gHiiHandle;
+    if (isOwn || !IsQuestionOp(control_.question.Code())) return EFI_SUCCESS;
     value_ = Buffer::Allocate(std::max(width_, sizeof(EFI_IFR_TYPE_VALUE)));
     if (!value_) return EFI_OUT_OF_RESOURCES;
     if (action == EFI_BROWSER_ACTION_FORM_OPEN) return Invoke(action);

@@ -32,9 +32,7 @@ uint16_t RememberBbsGroup() { return gCurrentBbsGroup ? gCurrentBbsGroup->number
 
 void RestoreBbsGroup(uint16_t number) {
   gCurrentBbsGroup = BootOptionByNumber(number);
-  if (!gCurrentBbsGroup) return;
-  const auto count = static_cast<uint16_t>(gCurrentBbsGroup->bbsDevices.size());
-  SetVariableValue(kBbsDeviceCountVariable, 0, sizeof(count), &count);
+  PublishBbsDeviceCount();
 }
 
 void WriteDefault(const CONTROL_INFO& control, ByteView value) {

@@ -112,16 +112,14 @@ void NameDisabledDevices(const BOOT_OPTION& option, LEGACY_GROUP& group,
     if (std::ranges::count(group.entries, device.index) != 0) continue;
     const auto slot = std::ranges::find(group.entries, gBootDisabledMarker);
     if (slot != group.entries.end()) *slot = kLegacyDeviceDisabled | device.index;
-    if (EFI_HANDLE handle = bbs ? bbs->DeviceHandle(device.index) : nullptr) {
-      const ByteView path = DevicePathOfHandle(handle);
-      disabledPaths.insert(disabledPaths.end(), path.begin(), path.end());
-    }
+    const ByteView path = bbs ? bbs->DevicePath(device.index) : ByteView{};
+    disabledPaths.insert(disabledPaths.end(), path.begin(), path.end());
   }
 }
 
 EFI_STATUS WriteLegacyVariables(ByteView order, ByteView disabledPaths) {
   uint32_t attributes = 0;
-  const Buffer stored = ReadVariable(u"LegacyDevOrder", kLegacyDevOrderVariableGuid, &attributes);
+  const Buffer stored = ReadStoredLegacyDevOrder(&attributes);
   if (!SameBytes(stored.View(), order.first(std::min(order.size(), stored.size())))) {
     SignalProtocolEvent(kBootOrderChangedEventGuid);
   }

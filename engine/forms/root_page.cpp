@@ -13,9 +13,6 @@ constexpr uint8_t kRootRefLength = offsetof(EFI_IFR_REF, QuestionId);
 
 constexpr size_t kEntriesBeforeGap = 7;
 
-// Forms of the board's main form set.
-constexpr EFI_FORM_ID gRootEntryTable[] = {10003, 10004, 10009, 10010, 10013, 10015, 10017, 10018};
-
 size_t gRootEntryCount = 0;
 
 PAGE_INFO& RootPage() { return *gPageList[kRootPageId]; }
@@ -78,9 +75,7 @@ void RenumberRootEntries(std::span<const uint16_t> newIds) {
 }
 
 void AddMainFormRootEntry(const PAGE_INFO& page) {
-  if (GetPageFormSetId(page).guid != SECURE_BOOT_SETUP_FORMSET_GUID) return;
-  if (std::ranges::find(gRootEntryTable, page.formId) == std::end(gRootEntryTable)) return;
-  AppendRootEntry(page).question = MakeRootRef(page.titleId, 0);
+  if (IsMainTabPage(page)) AppendRootEntry(page).question = MakeRootRef(page.titleId, 0);
 }
 
 void AddFormSetRootEntry(const PAGE_INFO& firstPage) {

@@ -1,5 +1,6 @@
 #include "engine/model/setup_data.h"
 
+#include <algorithm>
 #include "engine/model/key_index.h"
 #include "engine/model/setup_section.h"
 
@@ -98,6 +99,12 @@ FORMSET_INFO* FindFormSetInfo(EFI_HII_HANDLE hiiHandle) {
 
 FORMSET_ID GetPageFormSetId(const PAGE_INFO& page) {
   return page.formSetIndex < gFormSetList.size() ? gFormSetList[page.formSetIndex] : FORMSET_ID{};
+}
+
+bool IsMainTabPage(const PAGE_INFO& page) {
+  constexpr EFI_FORM_ID kTabForms[] = {10003, 10004, 10009, 10010, 10013, 10015, 10017, 10018};
+  return GetPageFormSetId(page).guid == SECURE_BOOT_SETUP_FORMSET_GUID &&
+         std::ranges::count(kTabForms, page.formId) != 0;
 }
 
 EFI_STATUS GetFormSetTitle(EFI_HII_HANDLE hiiHandle, EFI_STRING_ID& titleId,

@@ -12,6 +12,9 @@
 inline constexpr EFI_GUID SECURE_BOOT_SETUP_FORMSET_GUID =
     "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
 
+// Whether the page is one of the eight forms of that set which setup shows as tabs.
+bool IsMainTabPage(const PAGE_INFO& page);
+
 // These lists grow when drivers add forms, which any driver callback or message box may bring
 // about: a loop that makes such calls must count positions and not hold iterators.
 extern std::vector<std::unique_ptr<PAGE_INFO>> gPageList;

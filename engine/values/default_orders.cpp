@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/legacy_bios.h"
 #include "engine/boot_options/legacy_dev_order.h"
 #include "platform/protocols/boot_variables.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr EFI_GUID kDefaultDriverOrderGuid = "DE788BED-B6E2-4290-BDC8-2ABB65D62178"_guid;
-
-constexpr uint32_t kHardDiskGroup = 2;
 
 bool IsUsbDevicePath(EFI_HANDLE device) {
   for (const DEVICE_PATH_NODE& node : SplitDevicePath(DevicePathOfHandle(device))) {
@@ -25,7 +24,7 @@ bool IsUsbDevicePath(EFI_HANDLE device) {
 
 // USB drives form a group of hard disks of their own.
 bool IsUsbDiskGroup(const LEGACY_GROUP& group, const BBS_INFO& bbs) {
-  if (group.type != kHardDiskGroup || group.entries.empty()) return false;
+  if (group.type != BBS_HARDDISK || group.entries.empty()) return false;
   EFI_HANDLE device = bbs.DeviceHandle(group.entries.front() & kLegacyDeviceIndexMask);
   return device && IsUsbDevicePath(device);
 }
@@ -35,7 +34,7 @@ bool IsUsbDiskGroup(const LEGACY_GROUP& group, const BBS_INFO& bbs) {
 Buffer AlignDefaultLegacyDevOrder(ByteView defaultOrder) {
   const std::optional<BBS_INFO> bbs = defaultOrder.empty() ? std::nullopt : GetBbsInfo();
   if (!bbs) return {};
-  const Buffer stored = ReadVariable(u"LegacyDevOrder", kLegacyDevOrderVariableGuid);
+  const Buffer stored = ReadStoredLegacyDevOrder();
   const LEGACY_DEV_ORDER current = ParseLegacyDevOrder(stored.View());
   LEGACY_DEV_ORDER defaults = ParseLegacyDevOrder(defaultOrder);
   if (stored.size() != defaultOrder.size() || current.malformed || defaults.malformed) return {};

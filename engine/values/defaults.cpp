@@ -105,17 +105,6 @@ EFI_STATUS CompletePasswordVariable() {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS RebuildModelAndCaches() {
-  EFI_STATUS status = BuildSetupPages();
-  if (IsError(status)) return status;
-  CallAllQuestionCallbacks(CallbackRequest::FormOpen);
-  status = InitDefaultsCaches();
-  if (!IsError(status)) status = LoadVariableCache(&gStdDefaultsCache);
-  if (IsError(status)) return status;
-  CallAllQuestionCallbacks(CallbackRequest::Retrieve);
-  return CompletePasswordVariable();
-}
-
 // True when the store has a value.
 bool LoadNewVariable(uint32_t index) {
   const Buffer stored = GetSetupVariable(index);
@@ -138,10 +127,20 @@ EFI_STATUS InitDefaultsCaches() {
   return status;
 }
 
-EFI_STATUS ReloadSetupVariables() {
-  const EFI_STATUS status = RebuildModelAndCaches();
+EFI_STATUS BuildModelAndCaches() {
+  EFI_STATUS status = BuildSetupPages();
+  if (IsError(status)) return status;
+  CallAllQuestionCallbacks(CallbackRequest::FormOpen);
+  status = InitDefaultsCaches();
+  if (!IsError(status)) status = LoadVariableCache(&gStdDefaultsCache);
+  if (!IsError(status)) CallAllQuestionCallbacks(CallbackRequest::Retrieve);
   FreeNvramCache();
   return status;
+}
+
+EFI_STATUS ReloadSetupVariables() {
+  const EFI_STATUS status = BuildModelAndCaches();
+  return IsError(status) ? status : CompletePasswordVariable();
 }
 
 void ResizeValueCaches() {

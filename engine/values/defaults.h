@@ -12,7 +12,9 @@ extern Buffer gStartupLanguage;
 
 EFI_STATUS InitDefaultsCaches();
 
-// Builds the model and all caches outside setup, and gives the password variable its full size.
+// Parses the forms, opens them and loads all caches, as every entry into setup does.
+EFI_STATUS BuildModelAndCaches();
+// The same outside setup, where it also gives the password variable its full size.
 EFI_STATUS ReloadSetupVariables();
 
 // Gives every cache that exists one entry per variable.

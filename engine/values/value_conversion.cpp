@@ -36,9 +36,7 @@ void MarkDisabledDevices(Buffer* order) {
   if (!order) return;
   size_t offset = 0;
   while (std::optional<LEGACY_GROUP> group = ParseLegacyGroup(order->View(), offset)) {
-    std::ranges::replace_if(
-        group->entries, [](uint16_t entry) { return entry > kLegacyDeviceIndexMask; },
-        gBootDisabledMarker);
+    std::ranges::replace_if(group->entries, IsDisabledLegacyEntry, gBootDisabledMarker);
     StoreLegacyGroupEntries(order->Span(), *group);
     offset += group->size;
   }

@@ -32,17 +32,6 @@ namespace {
 
 bool gSetupModelBuilt = false;
 
-EFI_STATUS ReadForms() {
-  EFI_STATUS status = BuildSetupPages();
-  if (IsError(status)) return status;
-  CallAllQuestionCallbacks(CallbackRequest::FormOpen);
-  status = InitDefaultsCaches();
-  if (!IsError(status)) status = LoadVariableCache(&gStdDefaultsCache);
-  if (!IsError(status)) CallAllQuestionCallbacks(CallbackRequest::Retrieve);
-  FreeNvramCache();
-  return status;
-}
-
 void ClearResetRequestVariable() {
   constexpr uint16_t kNoReset = 0;
   if (const auto index = FindVariableByStoreId()) {
@@ -73,7 +62,7 @@ void BuildModePages() {
 EFI_STATUS PrepareSetup() {
   gSetupRequested = false;
   SignalSetupEnter();
-  if (const EFI_STATUS status = ReadForms(); IsError(status)) return status;
+  if (const EFI_STATUS status = BuildModelAndCaches(); IsError(status)) return status;
   gSavedPlatformLang = GetDisplayLanguage();
   RunHook(HookSetupEnter);
   RunHook(HookAfterSetupEnter);

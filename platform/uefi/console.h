@@ -63,6 +63,12 @@ inline constexpr uint32_t EFI_LEFT_LOGO_PRESSED = 0x080;
 inline constexpr uint32_t EFI_MENU_KEY_PRESSED = 0x100;
 inline constexpr uint32_t EFI_SYS_REQ_PRESSED = 0x200;
 
+// Where a key is asked for, both bits of a modifier stand for its key on either side.
+inline constexpr uint32_t kEitherShift = EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED;
+inline constexpr uint32_t kEitherControl = EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED;
+inline constexpr uint32_t kEitherAlt = EFI_LEFT_ALT_PRESSED | EFI_RIGHT_ALT_PRESSED;
+inline constexpr uint32_t kEitherLogo = EFI_LEFT_LOGO_PRESSED | EFI_RIGHT_LOGO_PRESSED;
+
 using EFI_KEY_TOGGLE_STATE = uint8_t;
 inline constexpr EFI_KEY_TOGGLE_STATE EFI_TOGGLE_STATE_VALID = 0x80;
 inline constexpr EFI_KEY_TOGGLE_STATE EFI_KEY_STATE_EXPOSED = 0x40;

@@ -4,6 +4,7 @@
 #include "engine/base/hii_strings.h"
 #include "engine/boot_options/boot_entries.h"
 #include "engine/hooks/hooks.h"
+#include "engine/values/defaults.h"
 #include "engine/values/variable_cache.h"
 #include "platform/protocols/boot_flow.h"
 #include "platform/protocols/boot_variables.h"
@@ -11,6 +12,7 @@
 #include "platform/uefi/services.h"
 #include "platform/uefi/variables.h"
 #include "post/boot/boot_launch.h"
+#include "post/flow/boot_flow.h"
 #include "post/flow/post_flow.h"
 #include "post/ports.h"
 #include "post/text/objects/screen_layout.h"
@@ -51,7 +53,8 @@ std::vector<POST_MENU_ITEM> ListMenuItems() {
 EFI_STATUS PrepareBootMenuList() {
   SignalSetupEnter();
   PublishBootEntryCount();
-  if (const EFI_STATUS status = LoadVariableCache(); IsError(status)) return status;
+  if (const EFI_STATUS status = LoadVariableCache(&gStdDefaultsCache); IsError(status))
+    return status;
   gScreenColumns = kMaxScreenColumns;
   gScreenRows = kMaxScreenRows;
 
@@ -100,6 +103,5 @@ void ShowGraphicalBbsPopup() {
   ClearScreen();
 
   RunBootMenu(services->ShowPostMenu);
-  WriteVariable(kBootFlowVariable, UVO_BOOT_FLOW_VARIABLE_GUID, kVolatileVariable,
-                BytesOf(BootFlow::Normal));
+  StoreBootFlow(BootFlow::Normal);
 }

@@ -31,7 +31,7 @@ void DrawWindow(size_t first, size_t highlighted) {
   const size_t count = gBootMenuList.size();
   const size_t visible = std::min(count, kMaxVisible);
   DrawFrame(kLeft, kTitleTop, kWidth, kListTop - kTitleTop + 1);
-  DrawString(kTitleColumn, kTitleTop + 1, u"BBS MENU", kWhite);
+  DrawString(kTitleColumn, kTitleTop + 1, u"BBS MENU", EFI_WHITE);
   DrawPanel(kLeft, kListTop, kWidth, visible + 2, kBlankAttribute, true, false);
   DrawMark(Glyph::kLeftJoint, kLeft, kListTop);
   DrawMark(Glyph::kRightJoint, kLeft + kWidth - 1, kListTop);
@@ -39,7 +39,7 @@ void DrawWindow(size_t first, size_t highlighted) {
   for (size_t i = 0; i < visible; ++i) {
     const std::u16string& name = gBootMenuList[first + i].name;
     DrawString(kEntryColumn, kListTop + 1 + i, Ellipsize(name, kMaxNameLength, kCutNameLength),
-               first + i == highlighted ? kWhite : kBlankAttribute);
+               first + i == highlighted ? EFI_WHITE : kBlankAttribute);
   }
   if (first > 0) DrawMark(Glyph::kUp, kMarkColumn, kListTop + 1);
   if (first + visible < count) DrawMark(Glyph::kDown, kMarkColumn, kListTop + visible);

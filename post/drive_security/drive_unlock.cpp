@@ -122,7 +122,7 @@ void PromptForDrive(HDD_SECURITY_DRIVE& drive) {
   SignalProtocolEvent(UVO_HDD_PASSWORD_PROMPT_END_EVENT_GUID);
   if (auto* console = gST->ConOut) {
     SelectTextMode();
-    console->SetAttribute(console, kWhite);
+    console->SetAttribute(console, EFI_WHITE);
     console->ClearScreen(console);
   }
 }

@@ -72,7 +72,7 @@ EFI_STATUS BootFlowBoardHotKey() {
   return gBoardHotKeyHandler ? gBoardHotKeyHandler() : EFI_SUCCESS;
 }
 
-constexpr SETUP_PAGE_KEY kMainPage = {1, 0, 0x2714};
+constexpr SETUP_PAGE_KEY kMainPage = {.formSetClass = 1, .subclass = 0, .formId = 10004};
 
 constexpr BOOT_FLOW_ENTRY gBootFlowTable[] = {
     {.flow = BootFlow::Normal},

@@ -15,10 +15,8 @@ namespace {
 constexpr char16_t kCmosFailFlag[] = u"CMOSfailflag";
 
 // The bytes of the board's `Setup` variable that govern the checks of a delegated boot.
-using SetupBytes = std::array<uint8_t, 454>;
-constexpr size_t kChecksEnabled = 4;
-constexpr size_t kCheckScope = 5;
-constexpr uint8_t kCheckScopeNone = 2;
+using SetupBytes = std::array<uint8_t, kSetupVariableSize>;
+constexpr uint8_t kAllUsbDevices = 2;
 constexpr size_t kPendingNotice = 363;
 constexpr uint8_t kNoticeNeedsPrompt = 11;
 constexpr size_t kNoticeEnabled = 364;
@@ -29,8 +27,8 @@ bool RefreshFlags(PostErrorFlagsProtocol* flags) {
   if (ReadBootFlow() != BootFlow::Delegated) {
     flags->Refresh(flags);
   } else {
-    setup = ReadVariableAs<SetupBytes>(u"Setup", UVO_SETUP_VARIABLE_GUID).value_or(setup);
-    if (setup[kChecksEnabled] != 0 && setup[kCheckScope] != kCheckScopeNone) {
+    setup = ReadVariableAs<SetupBytes>(kSetupVariableName, UVO_SETUP_VARIABLE_GUID).value_or(setup);
+    if (setup[SetupByte::kFastBoot] != 0 && setup[SetupByte::kFastBootUsb] != kAllUsbDevices) {
       flags->Refresh(flags);
       flags->warning = 0;
     }

@@ -17,10 +17,6 @@ namespace {
 // Version, release, build and year, in the layout of the board's text.
 constexpr std::string_view kFrameworkVersion = "2.17.1246 2019";
 
-// The tabs of the board's main form set.
-constexpr EFI_FORM_ID kTabForms[] = {0x2713, 0x2714, 0x2719, 0x271A,
-                                     0x271D, 0x271F, 0x2721, 0x2722};
-
 struct FORM_KEY {
   EFI_GUID formSet;
   EFI_FORM_ID formId;
@@ -30,8 +26,8 @@ struct FORM_KEY {
 
 // Forms that get no tab, and are not listed among those found at run time either.
 constexpr FORM_KEY kUnlistedForms[] = {
-    {SECURE_BOOT_SETUP_FORMSET_GUID, 0x2711},
-    {SECURE_BOOT_SETUP_FORMSET_GUID, 0x2723},
+    {SECURE_BOOT_SETUP_FORMSET_GUID, 10001},
+    {SECURE_BOOT_SETUP_FORMSET_GUID, 10019},
     {"941BC855-BF7E-4FCB-882F-7AEAD15C9D47"_guid, 0},
 };
 
@@ -92,10 +88,7 @@ void UpdateSetupVersionString() {
 void MarkSetupEntryPages() {
   for (const auto& page : gPageList) {
     const FORM_KEY key = {GetPageFormSetId(*page).guid, page->formId};
-    if (key.formSet == SECURE_BOOT_SETUP_FORMSET_GUID &&
-        std::ranges::count(kTabForms, key.formId)) {
-      page->parentPageId = kRootPageId;
-    }
+    if (IsMainTabPage(*page)) page->parentPageId = kRootPageId;
     if (std::ranges::count(kUnlistedForms, key)) {
       page->dynamic = false;
       page->topLevel = true;

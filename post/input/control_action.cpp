@@ -14,8 +14,6 @@ struct KEY_ACTION {
   uint32_t shiftState = 0;
 };
 
-constexpr uint32_t kEitherShift = EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED;
-
 constexpr KEY_ACTION gKeyActionTable[] = {
     {ACTION_SELECT, CHAR_CARRIAGE_RETURN},
     {ACTION_NEXT, CHAR_TAB},

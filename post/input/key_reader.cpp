@@ -8,12 +8,7 @@ namespace {
 
 constexpr uint64_t kKeyWait = 50 * kTimerMillisecond;
 
-constexpr uint32_t kModifierPairs[] = {
-    EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED,
-    EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED,
-    EFI_LEFT_ALT_PRESSED | EFI_RIGHT_ALT_PRESSED,
-    EFI_LEFT_LOGO_PRESSED | EFI_RIGHT_LOGO_PRESSED,
-};
+constexpr uint32_t kModifierPairs[] = {kEitherShift, kEitherControl, kEitherAlt, kEitherLogo};
 
 KeyCodeProtocol* FindKeyboard() {
   return gST->ConsoleInHandle ? HandleProtocol<KeyCodeProtocol>(gST->ConsoleInHandle) : nullptr;

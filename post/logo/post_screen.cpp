@@ -50,8 +50,7 @@ bool DrawBadges(bool adjustMode) {
 
 void DrawSetupHint() {
   if (IsUhdScreen()) return;
-  const auto items = ReadVariableAs<BOARD_ITEM_CONTROL>(kBoardItemControlVariable,
-                                                        ZELT_BOARD_ITEM_CONTROL_VARIABLE_GUID);
+  const auto items = ReadBoardItemControl();
   if (!items || !items->showSetupHint) return;
   gPostServices.DrawQuietBootText(GetString(StringId::PressDelForSetup).c_str(), 0,
                                   kSetupHintMargin, static_cast<uint32_t>(Placement::BottomCenter),

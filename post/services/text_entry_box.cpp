@@ -57,7 +57,7 @@ class TextEntryBox : public Popup {
       const Field& field = fields_[i];
       const size_t row = row_ + 1 + i;
       const size_t room = field.editor.Text().MaxLength();
-      const uint8_t attribute = (i == focus_ ? kWhite : kLightGrey) | background_;
+      const uint8_t attribute = (i == focus_ ? EFI_WHITE : EFI_LIGHTGRAY) | background_;
       DrawAlignedString(column_, promptEnd, row, Justify::Right, field.prompt, attribute);
       DrawString(textColumn - 1, row, u"[" + std::u16string(room, u' ') + u"]", attribute);
       DrawString(textColumn, row, CutToWidth(field.editor.ShownText(), room), attribute);

@@ -5,6 +5,7 @@
 #include "engine/base/hii_strings.h"
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/boot_options.h"
+#include "engine/boot_options/order_slots.h"
 #include "engine/values/question_value.h"
 #include "engine/values/variable_cache.h"
 #include "engine/values/variable_indices.h"
@@ -16,16 +17,11 @@ bool IsOptionOrder(uint32_t variable) {
   return variable == kBootOrderVariable || variable == kDriverOrderVariable;
 }
 
-// The value to choose for a slot of the boot or driver order so as to move its option.
-std::optional<uint16_t> GetOrderNeighbour(uint32_t variable, size_t slot, bool up) {
-  const bool boot = variable == kBootOrderVariable;
-  const uint16_t marker = boot ? gBootDisabledMarker : gDriverDisabledMarker;
-  const auto order = ParseOptionOrder(gVariableCache.View(variable));
-  const size_t count = std::min(order.size(), (boot ? gBootOptions : gDriverOptions).size());
-  if (slot >= order.size()) return std::nullopt;
-  if (order[slot] == marker) return marker;
-  if (up) return order[Remaining(slot, 1)];
-  return slot + 1 < count && order[slot + 1] != marker ? order[slot + 1] : order[slot];
+std::optional<uint16_t> GetOptionNeighbour(uint32_t variable, size_t offset, bool up) {
+  const uint16_t marker =
+      variable == kBootOrderVariable ? gBootDisabledMarker : gDriverDisabledMarker;
+  return GetOrderNeighbour(ParseOptionOrder(gVariableCache.View(variable)),
+                           offset / sizeof(uint16_t), up, marker);
 }
 
 }  // namespace
@@ -156,7 +152,7 @@ void PopupSelControl::StoreOption(size_t index) {
 void PopupSelControl::StepOrderSlot(bool up) {
   const size_t offset = GetQuestionOffset(info_);
   const auto neighbour = IsOptionOrder(info_.variableIndex)
-                             ? GetOrderNeighbour(info_.variableIndex, offset / sizeof(uint16_t), up)
+                             ? GetOptionNeighbour(info_.variableIndex, offset, up)
                              : GetBbsGroupNeighbour(offset, up);
   if (!neighbour) return;
   const uint64_t value = *neighbour;

@@ -44,13 +44,13 @@ uint8_t QuestionControl::SelectedAttribute() const {
 }
 
 uint8_t QuestionControl::PromptAttribute(Look look) const {
-  if (look == Look::Greyed) return kDarkGrey | background_;
+  if (look == Look::Greyed) return EFI_DARKGRAY | background_;
   return (focused_ ? colors_.focusedPromptForeground : colors_.promptForeground) | background_;
 }
 
 uint8_t QuestionControl::ValueAttribute(Look look, bool selected) const {
   if (selected) return SelectedAttribute();
-  return (look == Look::Greyed ? kDarkGrey : colors_.normalForeground) | background_;
+  return (look == Look::Greyed ? EFI_DARKGRAY : colors_.normalForeground) | background_;
 }
 
 void QuestionControl::DrawText(size_t column, size_t width, std::u16string_view text,

@@ -94,7 +94,7 @@ void SubmenuControl::Enter() {
 }
 
 TextControl::TextControl() : QuestionControl(gControlMethods<TextControl>) {
-  SetAttributes(kDarkGrey, colors_.textBackground);
+  SetAttributes(EFI_DARKGRAY, colors_.textBackground);
 }
 
 EFI_STATUS TextControl::OnDraw() {

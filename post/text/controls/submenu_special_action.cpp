@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/hii_strings.h"
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/callbacks/driver_callbacks.h"
 #include "engine/commit/commit_actions.h"
@@ -16,17 +15,16 @@
 #include "post/flow/boot_flow.h"
 #include "post/ports.h"
 #include "post/text/objects/screen_layout.h"
+#include "post/text/popups/msg_box.h"
 #include "post/text/screen/screen_buffer.h"
 
 namespace {
-
-constexpr size_t kWhiteOnBlack = 0x0F;
 
 void PrepareConsoleForLaunch() {
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = gST->ConOut;
   if (!console) return;
   console->EnableCursor(console, false);
-  console->SetAttribute(console, kWhiteOnBlack);
+  console->SetAttribute(console, EFI_WHITE);
   console->ClearScreen(console);
 }
 
@@ -39,13 +37,6 @@ std::optional<bool> BootEntry(uint16_t index) {
   return std::nullopt;
 }
 
-void ShowBbsGroup(uint16_t n) {
-  SelectBbsGroup(n);
-  if (!gCurrentBbsGroup) return;
-  const auto count = static_cast<uint16_t>(gCurrentBbsGroup->bbsDevices.size());
-  SetVariableValue(kBbsDeviceCountVariable, 0, sizeof(count), &count);
-}
-
 void Launch(const SPECIAL_RECORD& record) {
   bool started = false;
   {
@@ -55,8 +46,7 @@ void Launch(const SPECIAL_RECORD& record) {
     InitScreenLayout();
     ForgetFlushedScreen();
   }
-  if (!started)
-    ShowNotice(GetString(StringId::Warning), GetString(StringId::SecureBootLaunchWarning));
+  if (!started) ShowMsgBox(kSecureBootLaunchBox, MessageBoxType::kOk);
 }
 
 }  // namespace
@@ -67,7 +57,10 @@ void RunSpecialCommand(CONTROL_INFO& control, const SPECIAL_RECORD& record, uint
     case SpecialAction::NotifyDriver:
       NotifyQuestionChanged(control.hiiHandle, n, reinterpret_cast<uintptr_t>(&record));
       break;
-    case SpecialAction::BbsGroup: ShowBbsGroup(n); break;
+    case SpecialAction::BbsGroup:
+      SelectBbsGroup(n);
+      PublishBbsDeviceCount();
+      break;
     case SpecialAction::DriveSecurityStatus: SelectHddSecurityDrive(n); break;
     case SpecialAction::DriverHealth: BuildDriverHealthList(n); break;
     case SpecialAction::ControllerHealth: ProcessDriverHealthItem(control, n); break;

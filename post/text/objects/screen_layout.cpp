@@ -4,6 +4,7 @@
 #include "engine/base/hii_services.h"
 #include "engine/base/hii_strings.h"
 #include "engine/base/language_table.h"
+#include "platform/uefi/console.h"
 #include "post/console/console.h"
 #include "post/flow/setup_entry.h"
 #include "post/text/screen/screen_buffer.h"
@@ -16,22 +17,23 @@ constexpr size_t kWidePromptWidth = 37;
 // Printed with "%04x".
 constexpr uint32_t kCopyrightYear = 0x2019;
 
+// Kind, width, height, top, left and colours.
 constexpr PageLayout kNarrowLayout = {{
-    {FrameKind::Title, 80, 1, 0, 0, 0x0F, 0x10},
-    {FrameKind::Menu, 80, 1, 1, 0, 0x07, 0x10},
-    {FrameKind::Questions, 51, 20, 3, 1, 0x01, 0x70},
-    {FrameKind::Help, 25, 9, 3, 54, 0x01, 0x70},
-    {FrameKind::KeyHelp, 25, 9, 13, 54, 0x01, 0x70},
-    {FrameKind::Version, 80, 1, 23, 0, 0x07, 0x10},
+    {FrameKind::Title, 80, 1, 0, 0, EFI_WHITE, EFI_BACKGROUND_BLUE},
+    {FrameKind::Menu, 80, 1, 1, 0, EFI_LIGHTGRAY, EFI_BACKGROUND_BLUE},
+    {FrameKind::Questions, 51, 20, 3, 1, EFI_BLUE, EFI_BACKGROUND_LIGHTGRAY},
+    {FrameKind::Help, 25, 9, 3, 54, EFI_BLUE, EFI_BACKGROUND_LIGHTGRAY},
+    {FrameKind::KeyHelp, 25, 9, 13, 54, EFI_BLUE, EFI_BACKGROUND_LIGHTGRAY},
+    {FrameKind::Version, 80, 1, 23, 0, EFI_LIGHTGRAY, EFI_BACKGROUND_BLUE},
 }};
 
 constexpr PageLayout kWideLayout = {{
-    {FrameKind::Title, 100, 1, 0, 0, 0x0F, 0x10},
-    {FrameKind::Menu, 100, 1, 1, 0, 0x07, 0x10},
-    {FrameKind::Questions, 64, 26, 3, 1, 0x01, 0x70},
-    {FrameKind::Help, 32, 11, 3, 67, 0x01, 0x70},
-    {FrameKind::KeyHelp, 32, 13, 16, 67, 0x01, 0x70},
-    {FrameKind::Version, 100, 1, 30, 0, 0x07, 0x10},
+    {FrameKind::Title, 100, 1, 0, 0, EFI_WHITE, EFI_BACKGROUND_BLUE},
+    {FrameKind::Menu, 100, 1, 1, 0, EFI_LIGHTGRAY, EFI_BACKGROUND_BLUE},
+    {FrameKind::Questions, 64, 26, 3, 1, EFI_BLUE, EFI_BACKGROUND_LIGHTGRAY},
+    {FrameKind::Help, 32, 11, 3, 67, EFI_BLUE, EFI_BACKGROUND_LIGHTGRAY},
+    {FrameKind::KeyHelp, 32, 13, 16, 67, EFI_BLUE, EFI_BACKGROUND_LIGHTGRAY},
+    {FrameKind::Version, 100, 1, 30, 0, EFI_LIGHTGRAY, EFI_BACKGROUND_BLUE},
 }};
 
 }  // namespace

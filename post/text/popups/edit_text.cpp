@@ -56,7 +56,8 @@ void TextEditor::HandleKey(const ACTION_DATA& event) {
     case ACTION_RIGHT:
     case ACTION_UP:
     case ACTION_DOWN:
-    case ACTION_NEXT: return;
+    case ACTION_NEXT:
+    case ACTION_PREVIOUS: return;
     case ACTION_BACKSPACE:
       BeginChange();
       text_.RemoveLast();

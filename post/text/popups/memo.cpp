@@ -17,7 +17,7 @@ size_t Memo::CountLines() const { return WrapText(CurrentText(), width_).size();
 EFI_STATUS Memo::OnDraw() {
   const Look look = EvaluateLook();
   if (look == Look::Hidden) return EFI_UNSUPPORTED;
-  const uint8_t attribute = look == Look::Greyed ? kDarkGrey | background_ : Attribute();
+  const uint8_t attribute = look == Look::Greyed ? EFI_DARKGRAY | background_ : Attribute();
 
   const auto lines = WrapText(CurrentText(), width_);
   firstLine_ = std::min(firstLine_, Remaining(lines.size(), height_));

@@ -21,6 +21,7 @@ constexpr size_t kButtonRows = 2;      // The separator and the buttons.
 constexpr size_t kComplete = 100;
 constexpr uint8_t kEscapeAnswer = 1;
 constexpr uint8_t kNoAnswer = 0xFF;
+constexpr uint8_t kForegroundMask = 0x0F;
 
 uint8_t GetBoxAttribute(uint8_t colorKind) {
   switch (colorKind) {
@@ -68,7 +69,7 @@ EFI_STATUS MsgBox::Open(MSG_BOX_CONTENT content) {
   title_ = std::move(content.title);
   if (labels_.empty()) footer_ = std::move(content.footer);
   const uint8_t attribute = GetBoxAttribute(content.colorKind);
-  SetAttributes(attribute & 0x0F, attribute & 0xF0);
+  SetAttributes(attribute & kForegroundMask, attribute & ~kForegroundMask);
 
   width_ = ChooseWidth(content.text);
   const size_t buttonRows = buttons_ == kNoButtons ? 0 : kButtonRows;
@@ -147,7 +148,7 @@ size_t MsgBox::GetButtonRowWidth() const {
 void MsgBox::DrawButtons(size_t row) const {
   for (size_t i = 0; i < labels_.size(); ++i) {
     const std::u16string_view label = labels_[i];
-    const uint8_t attribute = i == selected_ || labels_.size() == 1 ? kWhite : Attribute();
+    const uint8_t attribute = i == selected_ || labels_.size() == 1 ? EFI_WHITE : Attribute();
     if (IsButtonPair(buttons_)) {
       DrawString(column_ + (i + 1) * (width_ / 3) - 2, row, CutToWidth(label, kMaxPairLabelWidth),
                  attribute);

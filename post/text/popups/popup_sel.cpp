@@ -118,8 +118,8 @@ void PopupSel::DrawItem(size_t index) const {
     DrawSeparator(row, !HasScrollBar());
     return;
   }
-  uint8_t attribute = index == selection_ ? kWhite : Attribute();
-  if (item.state == PostMenuItemState::Greyed) attribute = kLightGrey | background_;
+  uint8_t attribute = index == selection_ ? EFI_WHITE : Attribute();
+  if (item.state == PostMenuItemState::Greyed) attribute = EFI_LIGHTGRAY | background_;
   const size_t room = width_ - kSideColumns - (HasScrollBar() ? 1 : 0);
   DrawRepeated(column_ + 2, row, room, u' ', attribute);
   DrawString(column_ + 2, row, CutToWidth(item.text, room), attribute);

@@ -145,7 +145,7 @@ void DrawScrollColumn(size_t column, size_t row, size_t height, size_t thumbBegi
 void DrawCharCell(char16_t character, size_t cellIndex) {
   if (cellIndex >= kScreenCells) return;
   gActiveScreen->character[cellIndex] = character;
-  gActiveScreen->attribute[cellIndex] = kWhite;
+  gActiveScreen->attribute[cellIndex] = EFI_WHITE;
 }
 
 void FillArea(size_t column, size_t row, size_t width, size_t height, uint8_t attribute) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/hii_font.h"
+#include "platform/uefi/console.h"
 
 enum class Justify : uint8_t { Centre = 0, Left = 1, Right = 2 };
 
@@ -29,11 +30,6 @@ constexpr char16_t kDown = u'▼';
 constexpr char16_t kLeft = u'◄';
 constexpr char16_t kRight = u'►';
 }  // namespace Glyph
-
-// Foreground colours, which alone also mean "on black".
-constexpr uint8_t kLightGrey = 0x07;
-constexpr uint8_t kDarkGrey = 0x08;
-constexpr uint8_t kWhite = 0x0F;
 
 // a - b, or 0 where a layout leaves no room.
 constexpr size_t Remaining(size_t a, size_t b) { return a > b ? a - b : 0; }
