@@ -150,7 +150,7 @@ constexpr GUI_PAGE_ROW kBottomRows[] = {
     kBottomSeparator,
     BottomButton(StringId::SaveAndExitButton, Runs(OnSaveAndExit)),
     kBottomSeparator,
-    BottomButton(StringId::AdvancedModeButton, {.onActivate = ShowAdvancedModePage}, kModeButton),
+    BottomButton(StringId::AdvancedModeButton, {.onActivate = SwitchToAdvancedMode}, kModeButton),
     kBottomSeparator,
     BottomButton(StringId::SearchOnFaq, {.onEvent = OnFaqButtonEvent}),
 };

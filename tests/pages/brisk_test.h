@@ -1,0 +1,65 @@
+// Setup on a board with boot options of the test's own, opening in Brisk Mode.
+#pragma once
+
+#include "engine/boot_options/option_variables.h"
+#include "pages/model/page_display.h"
+#include "platform/protocols/setup_variables.h"
+#include "platform/uefi/load_option.h"
+#include "platform/uefi/variables.h"
+#include "tests/pages/setup_test.h"
+
+class BriskTest : public SetupTest {
+ protected:
+  BriskTest() {
+    InEarlierBoot([this] { machine.StartBoard(kOptions); });
+    SetSetupByte(SetupByte::kOpenBriskMode, 1);
+  }
+
+  void Start() { StartSetup(kOptions); }
+
+  sim::Bytes Stored(std::u16string_view name, const EFI_GUID& guid = UVO_SETUP_VARIABLE_GUID) {
+    return machine.variables.Get(name, guid);
+  }
+  sim::Bytes StoredBootOrder() { return Stored(u"BootOrder", EFI_GLOBAL_VARIABLE); }
+
+  void SetSetupByte(size_t offset, uint8_t value, std::u16string_view name = u"Setup") {
+    sim::Variable variable = *machine.variables.Find(name, UVO_SETUP_VARIABLE_GUID);
+    variable.data.at(offset) = value;
+    machine.variables.Set(name, UVO_SETUP_VARIABLE_GUID, variable.data, variable.attributes);
+  }
+
+  // Appends an option to `BootOrder`. It comes back at once, and is recorded under its name.
+  void AddOption(uint16_t number, const std::string& name,
+                 uint32_t attributes = LOAD_OPTION_ACTIVE) {
+    const std::u16string wideName(name.begin(), name.end());
+    const sim::Bytes path = sim::MakePath({sim::FileNode(wideName)});
+    const auto entry = [](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_LOAD_ERROR; };
+    machine.images.PlaceAt(path, machine.images.Register({.entry = entry, .name = name}));
+    machine.variables.Set(
+        NameOptionVariable(u"Boot", number).name, EFI_GLOBAL_VARIABLE,
+        sim::Pack(attributes, static_cast<uint16_t>(path.size()), wideName, u'\0', path));
+    machine.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, sim::Pack(StoredBootOrder(), number));
+  }
+
+  // The picture of a still screen, once its fades are over.
+  void Photograph(std::string_view name = {}) {
+    Wait();
+    SaveScreenshot(name);
+  }
+
+  void DragOnto(std::string_view item, std::string_view target) {
+    const VIEW_POINT from = Locate(item);
+    const VIEW_POINT to = Locate(target);
+    machine.Drag(from.x, from.y, to.x, to.y);
+    Wait();
+  }
+
+  void SaveAndReset() {
+    machine.Press(sim::key::F10);
+    Click("Ok");
+    ASSERT_TRUE(machine.Finish());
+  }
+
+ private:
+  static constexpr std::string_view kOptions = "no-drive-boot-options";
+};

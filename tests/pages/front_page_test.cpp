@@ -1,0 +1,97 @@
+#include "pages/front/front_page.h"
+
+#include "engine/boot_options/boot_options.h"
+#include "tests/pages/brisk_test.h"
+
+namespace {
+
+using namespace sim::key;
+
+constexpr EFI_GUID kLayoutGuid = "4DB88A62-6721-47A0-9082-280B00323594"_guid;
+
+class FrontPage : public BriskTest {
+ protected:
+  FrontPage() { SetSetupByte(SetupByte::kOpenBriskMode, 0); }
+
+  void Open() {
+    Start();
+    machine.Press(Esc);
+    Click("Ok");
+    ASSERT_EQ(gCurrentPageNode, gFrontPageRoot);
+  }
+
+  void Choose(std::string_view button) {
+    MoveFocusTo(button, Right);
+    machine.Press(Enter);
+    Wait();
+  }
+
+  static sim::Bytes Words(std::vector<uint16_t> words) {
+    const ByteView bytes = BytesOfRange(words);
+    return {bytes.begin(), bytes.end()};
+  }
+};
+
+TEST_F(FrontPage, TakesOnlyAPermutationAsItsOrder) {
+  Open();
+  Photograph();
+  const std::vector<uint16_t> usual = {5, 6, 7, 8, 9};
+  const std::vector<uint16_t> reversed = {9, 8, 7, 6, 5};
+  for (const auto& stored : std::vector<std::vector<uint16_t>>{
+           reversed, {9, 8}, {9, 9, 7, 6, 5}, {9, 8, 7, 6, 500}, {9, 8, 7, 6, 5, 5}}) {
+    machine.variables.Set(u"FPLayoutOrder", kLayoutGuid, Words(stored));
+    BuildFrontPage();
+    SaveFrontPageLayout();
+    EXPECT_EQ(Stored(u"FPLayoutOrder", kLayoutGuid), Words(stored == reversed ? reversed : usual));
+  }
+}
+
+TEST_F(FrontPage, ADraggedButtonKeepsItsPlaceAndIsNotPressed) {
+  machine.variables.Set(u"FPLayoutOrder", kLayoutGuid, Words({7, 5, 6, 8, 9}));
+  Open();
+  DragOnto("Enter Setup", "UEFI Shell");
+  ASSERT_EQ(gCurrentPageNode, gFrontPageRoot);
+  Click("Enter Setup");
+  SaveAndReset();
+  EXPECT_EQ(Stored(u"FPLayoutOrder", kLayoutGuid), Words({5, 7, 6, 8, 9}));
+}
+
+TEST_F(FrontPage, ComesBackFromADeviceAndFromAMissingShellAndGoesOnToBoot) {
+  AddOption(1, "One");
+  AddOption(2, "Two");
+  Open();
+  Choose("UEFI Shell");
+  Choose("Boot Devices");
+  Photograph();
+  Click("Two");
+  Wait();
+  EXPECT_EQ(machine.images.LaunchedNames().back(), "Two");
+  ASSERT_EQ(gCurrentPageNode, gFrontPageRoot);
+  MoveFocusTo("Enter Setup", Left);
+  Choose("Continue Booting");
+  EXPECT_THAT(machine.images.LaunchedNames(), testing::Contains("One"));
+}
+
+TEST_F(FrontPage, ThePriorityPageStoresItsOrderAndALaterSaveKeepsIt) {
+  AddOption(1, "One");
+  AddOption(2, "Two");
+  AddOption(3, "Off", 0);
+  Open();
+  Choose("Boot Priority");
+  DragOnto("Two", "One");
+  Photograph();
+  machine.Press(Esc);
+  Click("Cancel");
+  EXPECT_EQ(StoredBootOrder(), Words({1, 2, 3}));
+  machine.Press(Esc);
+  Click("Ok");
+  EXPECT_EQ(StoredBootOrder(), Words({2, 1, 3}));
+  EXPECT_EQ(ReadCachedBootOrder(), (IdList{2, 1, gBootDisabledMarker}));
+
+  Click("Enter Setup");
+  SaveAndReset();
+  EXPECT_EQ(StoredBootOrder(), Words({2, 1, 3}));
+  EXPECT_EQ(Stored(u"Boot0003", EFI_GLOBAL_VARIABLE).at(0) & LOAD_OPTION_ACTIVE, 0u);
+}
+
+}  // namespace
