@@ -7,6 +7,7 @@
 #include "engine/ports.h"
 #include "gui/ports.h"
 #include "pages/actions/confirmations.h"
+#include "pages/advanced/form_pages.h"
 #include "pages/model/node_widgets.h"
 #include "pages/model/page_display.h"
 #include "pages/model/run_state.h"
@@ -64,13 +65,7 @@ void SyncDynamicQuestions(GUI_NODE& pageNode) {
 }
 
 void GoToParentPage() {
-  const PAGE_INFO* page = GetPageRecord(gCurrentPageId);
-  if (!page || !FindFormPageNode(page->pageId)) return;
-  if (page->parentPageId > kFirstFormPageId) {
-    GoToFormPage(page->parentPageId);
-  } else {
-    ConfirmReturnToFrontPage();
-  }
+  if (FindFormPageNode(gCurrentPageId) && !GoBackOneForm()) ConfirmReturnToFrontPage();
 }
 
 void ReloadShownForm() {

@@ -3,9 +3,6 @@
 
 #include "pages/model/node.h"
 
-// Like the root, this page is never shown: a form that has it as its parent is a top form.
-inline constexpr uint16_t kFirstFormPageId = 1;
-
 inline constexpr EFI_FORM_ID kMainFormId = 10004;
 inline constexpr EFI_FORM_ID kMonitorFormId = 10013;
 

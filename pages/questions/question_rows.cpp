@@ -5,7 +5,9 @@
 #include "engine/base/hii_strings.h"
 #include "engine/forms/question_fields.h"
 #include "engine/model/setup_data.h"
+#include "gui/controls/edit_box.h"
 #include "pages/hardware/dram_readings.h"
+#include "pages/model/node_layout.h"
 #include "pages/model/node_widgets.h"
 #include "pages/questions/dynamic_entries.h"
 #include "pages/questions/form_navigation.h"
@@ -83,18 +85,39 @@ uint8_t GetRefreshInterval(const CONTROL_INFO& control) {
   return std::max(period / (isClock ? kClockPeriodDivisor : kValuePeriodDivisor), 1);
 }
 
-std::optional<DramInfoKind> GetDramInfoKind(const CONTROL_INFO& control) {
+bool IsOnTuningForm(const CONTROL_INFO& control) {
   const EFI_FORM_ID form = GetBoardFormId(control);
-  if (form != kTuningFormId && form != kDramTimingFormId) return std::nullopt;
+  return form == kTuningFormId || form == kDramTimingFormId;
+}
+
+// In such a box plus and minus step the value, so they cannot be typed. The texts of the tuning
+// forms are numbers too, which their driver steps.
+bool CommitsByItself(const CONTROL_INFO& control) {
+  return control.type == ControlType::Numeric ||
+         (control.type == ControlType::String && IsOnTuningForm(control));
+}
+
+std::optional<DramInfoKind> GetDramInfoKind(const CONTROL_INFO& control) {
+  if (!IsOnTuningForm(control)) return std::nullopt;
   if (control.type != ControlType::OneOf && control.type != ControlType::String) {
     return std::nullopt;
   }
   return IsDramInfoQuestion(GetQuestionPrompt(control.question));
 }
 
-void OnRowEvent(GUI_NODE& row, WIDGET_EVENT& event) {
+// A row must not be left showing a text that its question does not have.
+void CommitTypedText(GUI_NODE& row) {
+  if (row.control->type != ControlType::String || CommitsByItself(*row.control)) return;
+  const GUI_NODE* value = FindChildNode(&row, EditValue);
+  auto* box = value ? value->WidgetAs<CEditBox>() : nullptr;
+  if (box && box->GetEntry() != box->GetValue().Text()) box->OnKey(ACTION_SELECT);
+}
+
+void OnRowEvent(GUI_NODE& row, WIDGET_EVENT& event, bool reportsFocus) {
   const bool gained = event.code == EventCode::RowFocusGained;
   if (!gained && event.code != EventCode::RowFocusLost) return;
+  if (!gained) CommitTypedText(row);
+  if (!reportsFocus) return;
   if (gained && gCurrentTabPage) gCurrentTabPage->rememberedQuestion = GetQuestionKey(row);
   OnQuestionRowFocus(row, !gained);
 }
@@ -155,6 +178,7 @@ void BuildControlNode(GUI_NODE& row, const ROW_SHAPE& shape) {
   node.behaviour.onEvent = OnRowPartEvent;
   node.behaviour.textStyle = GetQuestionTextStyle(*control);
   node.behaviour.unfocusable = control->readOnly;
+  if (CommitsByItself(*control)) SetNodeAttribute(node, Attribute::AutoCommit, true);
   node.refreshCountdown = node.refreshInterval = GetRefreshInterval(*control);
 }
 
@@ -169,7 +193,9 @@ GUI_NODE* AppendRow(GUI_NODE& list, CONTROL_INFO& control, DYNAMIC_ENTRY* entry,
   row.control = &control;
   row.entry = entry;
   row.behaviour.state = [&control] { return ComputeControlState(control); };
-  if (options.reportsFocus) row.behaviour.onEvent = OnRowEvent;
+  row.behaviour.onEvent = [options](GUI_NODE& self, WIDGET_EVENT& event) {
+    OnRowEvent(self, event, options.reportsFocus);
+  };
 
   if (control.type == ControlType::Text && GetControlPrompt(control) == kSeparatorPrompt) {
     AppendChildNode(row, Separator, WidgetKind::Shape);
