@@ -1,0 +1,262 @@
+#include "engine/model/setup_run.h"
+#include "engine/values/question_value.h"
+#include "pages/model/page_display.h"
+#include "tests/engine/form_driver.h"
+#include "tests/pages/setup_test.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace sim::key;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+constexpr EFI_GUID kLightingGuid = "8F27D4A1-63BE-4C09-B7E5-1A94C60D38F7"_guid;
+
+class QuestionEditing : public SetupTest {
+ protected:
+  static uint64_t Cached(std::string_view prompt) {
+    return GetQuestionNumber(*Row(prompt).control);
+  }
+
+  void SaveAndStay() {
+    OpenForm("Exit", {"Save Changes"});
+    Click("Ok");
+  }
+};
+
+TEST_F(QuestionEditing, EveryKindOfQuestionReachesItsDriversStore) {
+  StartSetup();
+  OpenForm("Advanced", {"Lighting Controller"});
+  Choose("Effect", "Wave");
+  TypeInto("Brightness", u"9");
+  TypeInto("Power Limit (mA)", u"2050");
+  TypeInto("Colour (RRGGBB)", u"1CECFE");
+  Activate("Stay On in Sleep");
+  TypeInto("Scene Name", u"Sea");
+  EXPECT_EQ(RowValue("Effect"), "Wave");
+  EXPECT_EQ(RowValue("Colour (RRGGBB)"), "1CECFE");
+  EXPECT_EQ(RowValue("Scene Name"), "Sea");
+
+  // These two are kept in the driver's variable, and must leave the clock alone.
+  Activate("Schedule");
+  EXPECT_EQ(RowValue("Lights Off At"), "23:00:00");
+  Activate("Lights Off At");
+  machine.Press({Down, Enter});
+  Activate("Schedule Ends");
+  machine.Press({Down, Enter});
+  TypeInto("Fade Time (seconds)", u"42");
+  EXPECT_EQ(RowValue("Schedule Ends"), "12/30/2035");
+  EFI_TIME now{};
+  gRT->GetTime(&now, nullptr);
+  EXPECT_NE(now.Year, 2035);
+
+  SaveAndStay();
+  sim::Bytes expected = sim::Pack(uint8_t{3}, uint8_t{9}, uint16_t{2050}, uint32_t{0x1CECFE},
+                                  uint32_t{22}, uint16_t{2035}, uint8_t{12}, uint8_t{30},
+                                  uint32_t{0x01030201}, std::u16string_view(u"Sea"));
+  expected.resize(48);
+  EXPECT_EQ(machine.variables.Get(u"Lighting", kLightingGuid), expected);
+  EXPECT_THAT(machine.variables.Get(u"LightingFadeTime", kLightingGuid), ElementsAre(42));
+}
+
+TEST_F(QuestionEditing, TheSystemDateAndTimeAreTheRunningClock) {
+  StartSetup();
+  const std::string time = RowValue("System Time");
+  machine.RunFor(3s);
+  EXPECT_NE(RowValue("System Time"), time);
+
+  EFI_TIME before{};
+  EFI_TIME after{};
+  gRT->GetTime(&before, nullptr);
+  Activate("System Date");
+  machine.Press({Left, Up});
+  machine.RunFor(2s);
+  machine.Press(Enter);
+  gRT->GetTime(&after, nullptr);
+  EXPECT_EQ(after.Year, before.Year + 1);
+  EXPECT_EQ(after.Hour, before.Hour);
+  EXPECT_THAT(RowValue("System Date"), testing::EndsWith(std::to_string(after.Year)));
+}
+
+TEST_F(QuestionEditing, AChangeHidesShowsAndDisablesOtherRowsAndAsksForItsReset) {
+  StartSetup();
+  OpenForm("Tuning");
+  EXPECT_THAT(RowPrompts(), Not(Contains("Base Clock (MHz)")));
+  EXPECT_FALSE(gResetRequired);
+  Choose("Overclock Tuner", "Manual");
+  EXPECT_TRUE(gResetRequired);
+  machine.Press(Down);
+  EXPECT_EQ(Focused(), "Base Clock (MHz)");
+
+  Choose("Overclock Tuner", "Memory Profile");
+  machine.Press(Down);
+  EXPECT_EQ(Focused(), "CPU Core Ratio");
+  EXPECT_EQ(Row("Memory Frequency").state, WidgetState::Disabled);
+}
+
+TEST_F(QuestionEditing, ANumberOutOfRangeIsRefusedAndTheBoxKeepsTheFocus) {
+  StartSetup();
+  OpenForm("Tuning");
+  TypeInto("CPU Core Ratio", u"99");
+  EXPECT_TRUE(Shows("Invalid Input Range"));
+  machine.Press(Enter);
+  EXPECT_EQ(Focused(), "CPU Core Ratio");
+  EXPECT_EQ(RowValue("CPU Core Ratio"), "36");
+  machine.Press(u'+');
+  EXPECT_EQ(Cached("CPU Core Ratio"), 37u);
+}
+
+TEST_F(QuestionEditing, WhatWasTypedIsTakenWhenTheRowIsLeftOrAHotKeyPressed) {
+  StartSetup();
+  SelectRow("Asset Tag");
+  machine.Type(u"PC-7+");
+  machine.Press(Down);
+  EXPECT_EQ(GetQuestionText(*Row("Asset Tag").control), u"PC-7+");
+
+  OpenForm("Tuning");
+  SelectRow("CPU Core Ratio");
+  machine.Type(u"40");
+  machine.Press(F10);
+  EXPECT_TRUE(Shows("CPU Core Ratio [36]->[40]"));
+}
+
+TEST_F(QuestionEditing, ThePointerAloneEditsAndAClickOnAPromptSelectsItsRow) {
+  StartSetup();
+  OpenForm("Advanced");
+  Click("Power Management");
+  Click("Stay Off");
+  Click("Last State");
+  EXPECT_EQ(Cached("After Power Loss"), 2u);
+  Click("Power On by Alarm");
+  EXPECT_EQ(Focused(), "Power On by Alarm");
+  EXPECT_TRUE(Shows("Switches the machine on at a set time."));
+}
+
+// Question n has the prompt "Qn", and the option with value v the text "Vv".
+class ForeignForm : public QuestionEditing {
+ protected:
+  static ifr::Bytes Forms(const ifr::List& statements) {
+    return ifr::FormSet(kDriverGuid,
+                        {ifr::VarStore(1, kDriverGuid, "Data", 16), ifr::Form(1, statements)});
+  }
+
+  void Open(const ifr::List& statements, ifr::Bytes block = ifr::Bytes(16)) {
+    FormDriver::Strings strings = {{ifr::kFormSetTitle, u"Card"}};
+    for (int n = 0; n < 10; ++n) {
+      strings[10 + n] = u"Q1" + AsciiToWide(std::to_string(n));
+      strings[100 + n] = u"V" + AsciiToWide(std::to_string(n));
+    }
+    driver.emplace(Forms(statements), strings);
+    driver->block = std::move(block);
+    driver->block.resize(16);
+    StartSetup();
+    OpenForm("Advanced", {"Card"});
+  }
+
+  // Has the driver answer CHANGING so.
+  void Answer(EFI_STATUS status,
+              EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE) {
+    driver->onCallback = [=](const FormDriver::Call& call) {
+      if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+      *call.request = request;
+      return status;
+    };
+  }
+
+  static constexpr uint8_t kCallback = EFI_IFR_FLAG_CALLBACK;
+  std::optional<FormDriver> driver;
+};
+
+TEST_F(ForeignForm, AOneOfWithAnUnknownValueIsRepairedAtItsFullWidth) {
+  using ifr::Option;
+  Open(
+      {ifr::OneOf({10, 0}, {Option(3), Option(1), Option(4)}),
+       ifr::OneOf({11, 1}, {Option(1), Option(3), Option(4, EFI_IFR_OPTION_DEFAULT)}),
+       ifr::OneOf({12, 4}, {Option<uint32_t>(2), Option<uint32_t>(5)}, 2), ifr::OneOf({13, 8}, {})},
+      {5, 5, 0, 0, 9, 9, 9, 9, 7});
+  const std::tuple<const char*, const char*, uint64_t> cases[] = {
+      {"Q10", "V1", 1}, {"Q11", "V4", 4}, {"Q12", "V2", 2}, {"Q13", "", 7}};
+  for (const auto& [prompt, shown, value] : cases) {
+    EXPECT_EQ(RowValue(prompt), shown);
+    EXPECT_EQ(Cached(prompt), value) << prompt;
+  }
+}
+
+TEST_F(ForeignForm, AValueThatTheDriverRefusesGoesBackAndAsksForNoReset) {
+  constexpr uint8_t kFlags = kCallback | EFI_IFR_FLAG_RESET_REQUIRED;
+  Open({ifr::OneOf({10, 0, kFlags}, {ifr::Option(0), ifr::Option(1)}),
+        ifr::String({11, 2, kFlags}, 4)});
+  Answer(EFI_ACCESS_DENIED);
+  Choose("Q10", "V1");
+  TypeInto("Q11", u"no");
+  EXPECT_EQ(RowValue("Q10"), "V0");
+  EXPECT_EQ(RowValue("Q11"), "");
+  EXPECT_FALSE(gResetRequired);
+}
+
+TEST_F(ForeignForm, TheDriversRequestsApplyDiscardLeaveAndAsk) {
+  Open({ifr::OneOf({10, 0, kCallback}, {ifr::Option(0), ifr::Option(1), ifr::Option(2)}),
+        ifr::Checkbox({11, 1})});
+  Activate("Q11");
+  Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD);
+  Choose("Q10", "V1");
+  EXPECT_EQ(RowValue("Q10"), "V0");
+  EXPECT_EQ(Cached("Q11"), 0u);
+
+  Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_SUBMIT);
+  Choose("Q10", "V2");
+  EXPECT_TRUE(Shows("Save configuration and exit?"));
+  Click("Cancel");
+  EXPECT_EQ(RowValue("Q10"), "V2");
+
+  Activate("Q11");
+  Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
+  Choose("Q10", "V1");
+  EXPECT_EQ(driver->block[1], 1);
+  EXPECT_THAT(RowPrompts(), Contains("Card"));
+}
+
+TEST_F(ForeignForm, AQuestionThatAsksForItIsReadAgainEverySecond) {
+  Open({ifr::Numeric({10, 0}, {ifr::Op(IfrOp::Refresh, uint8_t{1})}), ifr::Numeric({11, 1})},
+       {1, 1});
+  driver->block[0] = driver->block[1] = 7;
+  machine.RunFor(1100ms);
+  EXPECT_EQ(RowValue("Q10"), "7");
+  EXPECT_EQ(RowValue("Q11"), "1");
+}
+
+TEST_F(ForeignForm, FormsMayShrinkOrGoAwayWhileTheyAreShown) {
+  Open({ifr::Checkbox({10, 0}), ifr::Checkbox({11, 1}), ifr::Checkbox({12, 2})});
+  driver->Update(Forms({ifr::Checkbox({12, 2})}));
+  machine.Settle();
+  EXPECT_THAT(RowPrompts(), ElementsAre("Q12"));
+  EXPECT_EQ(Focused(), "Q12");
+
+  driver->Withdraw();
+  machine.RunFor(1100ms);
+  EXPECT_THAT(RowPrompts(), testing::AllOf(Contains("Lighting Controller"), Not(Contains("Card"))));
+
+  const FormDriver late(Forms({ifr::Checkbox({10, 0})}), {{ifr::kFormSetTitle, u"Late Card"}});
+  machine.Settle();
+  EXPECT_THAT(RowPrompts(), Contains("Late Card"));
+  EXPECT_EQ(machine.variables.Get(u"DynamicPageCount", kPageCountGuid), sim::Pack(uint64_t{2}));
+}
+
+TEST_F(QuestionEditing, AFormThatACallbackUpdatesChangesOnScreenAndKeepsEditsAndFocus) {
+  StartSetup();
+  OpenForm("Advanced", {"Lighting Controller"});
+  TypeInto("Brightness", u"2");
+  Activate("Run Self-Test");
+  EXPECT_EQ(RowValue("Tests Passed"), "1");
+  machine.Press(Enter);
+  EXPECT_EQ(RowValue("Tests Passed"), "2");
+  EXPECT_EQ(RowValue("Brightness"), "2");
+
+  machine.Press(Esc);
+  Activate("Lighting Controller");
+  EXPECT_EQ(RowValue("Tests Passed"), "2");
+}
+
+}  // namespace
