@@ -15,6 +15,9 @@
 #include "board/hardware/sensors.h"
 #include "board/hook_partners.h"
 #include "board/host_firmware.h"
+#include "board/network/https_client.h"
+#include "board/network/ip_configuration.h"
+#include "board/network/pppoe_carrier.h"
 #include "board/options.h"
 #include "board/pointer/pointer.h"
 #include "board/pointer/usb_tablet.h"
@@ -68,6 +71,9 @@ constexpr BOARD_PART kBoardParts[] = {
     {"screen-keypad", StartScreenKeypad, Fitted::OnRequest},
     {"lighting", StartLightingDriver},
     {"item-control", CreateBoardItemControl},
+    {"ip-configuration", StartIpConfiguration},
+    {"https-client", StartHttpsClient},
+    {"pppoe-carrier", StartPppoeCarrier},
     {"flash-driver", StartResidentFlashDriver},
     {"flash-update", StartInFlashUpdateMode, Fitted::OnRequest},
     {"recovery", StartInRecoveryMode, Fitted::OnRequest},

@@ -15,7 +15,7 @@ constexpr uint16_t kDataPort = 0x511;
 constexpr uint16_t kSignatureItem = 0x00;
 constexpr uint16_t kDirectoryItem = 0x19;
 constexpr size_t kDirectoryEntrySize = 64;
-constexpr size_t kMaxOptionsSize = 4096;
+constexpr size_t kMaxFileSize = 4096;
 
 std::optional<std::string> gOptions;
 
@@ -30,6 +30,8 @@ std::string ReadConfigItem(uint16_t item, size_t size) {
   return ReadConfigBytes(size);
 }
 
+}  // namespace
+
 std::string ReadConfigFile(std::string_view name) {
   if (ReadConfigItem(kSignatureItem, 4) != "QEMU") return {};
   const std::string count = ReadConfigItem(kDirectoryItem, sizeof(uint32_t));
@@ -39,12 +41,10 @@ std::string ReadConfigFile(std::string_view name) {
     const size_t size = in.U32Be();
     const uint16_t item = in.U16Be();
     in.Skip(2);
-    if (in.AsciiZ() == name) return ReadConfigItem(item, std::min(size, kMaxOptionsSize));
+    if (in.AsciiZ() == name) return ReadConfigItem(item, std::min(size, kMaxFileSize));
   }
   return {};
 }
-
-}  // namespace
 
 void SetOptions(std::string_view options) { gOptions = options; }
 

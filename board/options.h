@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace board {
@@ -14,5 +15,8 @@ bool HasOption(std::string_view name);
 
 // What follows "name="; empty for a bare name, nothing when the option is absent.
 std::optional<std::string_view> GetOption(std::string_view name);
+
+// The first 4 KB of a fw_cfg file; empty when there is none.
+std::string ReadConfigFile(std::string_view name);
 
 }  // namespace board

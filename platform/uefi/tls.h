@@ -31,7 +31,8 @@ struct EFI_TLS_VERSION {
   uint8_t Minor;
 };
 
-struct EFI_TLS_VERIFY_HOST {
+// The engine insists on this size, without padding.
+struct [[gnu::packed]] EFI_TLS_VERIFY_HOST {
   uint32_t Flags;
   const char* HostName;
 };
