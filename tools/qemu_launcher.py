@@ -2,10 +2,12 @@
 """Starts the reference board under QEMU. The system tests build their command lines here too."""
 
 import argparse
+import contextlib
 import os
 import shlex
 import shutil
 import socket
+import subprocess
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -13,8 +15,10 @@ import build_step
 from build_step import BuildError
 from fat_image import FatImage
 from flash_chip import FlashChip
+from update_server import FREE_ADDRESS, GATEWAY, SUBNET_MASK, UpdateServer
 
 FIRMWARE_BUILD = Path(__file__).resolve().parent.parent / "build" / "firmware"
+UPDATE_CAPSULE = FIRMWARE_BUILD / "usb" / "D450U-TALMOR-ZELT-2001.CAP"
 HOST_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 HOST_BLANK_STORE = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
 ISOLATED_NETWORK = "user,restrict=on"
@@ -36,6 +40,7 @@ class QemuConfig:
     usb: list = field(default_factory=list)  # USB drive images
     options: str = ""  # switches for the board's optional parts
     network: str = ""  # a -netdev back end; no network card when empty
+    files: dict = field(default_factory=dict)  # by name, for the board to read
     resolution: tuple = (1024, 768)
     display: list = field(default_factory=lambda: ["-display", "none"])
     extra_args: list = field(default_factory=list)
@@ -79,6 +84,8 @@ class QemuConfig:
         ]
         if self.options:
             command += ["-fw_cfg", f"name=opt/zelt/options,string={_escape(self.options)}"]
+        for name, path in self.files.items():
+            command += ["-fw_cfg", f"name=opt/zelt/{name},file={_escape(path)}"]
         if self.network:
             command += ["-netdev", f"{self.network},id=net", "-device", "virtio-rng-pci"]
             command += ["-device", "virtio-net-pci,netdev=net,romfile="]
@@ -123,6 +130,17 @@ def default_usb_drive(state):
     return drive
 
 
+def run_with_update_server(config):
+    with UpdateServer(config.state / "update_server", FIRMWARE_BUILD) as server:
+        server.offer(UPDATE_CAPSULE)
+        server.attach(config)
+        print(f"An update is on offer by DHCP, or at the fixed address {FREE_ADDRESS} with mask "
+              f"{SUBNET_MASK} and {GATEWAY} as gateway and DNS server.", flush=True)
+        with contextlib.suppress(KeyboardInterrupt):
+            if subprocess.run(config.command()).returncode != 0:
+                raise BuildError("QEMU failed")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--state", type=Path, default=FIRMWARE_BUILD.parent / "run")
@@ -130,6 +148,7 @@ def main():
     parser.add_argument("--disk", type=Path, help="image to attach as a SATA drive")
     parser.add_argument("--usb", type=Path, help="image to attach as the USB drive")
     parser.add_argument("--options", default="", help="switches for the board's optional parts")
+    parser.add_argument("--update-server", action="store_true", help="offer an internet update")
     parser.add_argument("--qemu-args", default=os.environ.get("QEMU_ARGS", ""))
     args = parser.parse_args()
 
@@ -145,8 +164,11 @@ def main():
     config.extra_args += shlex.split(args.qemu_args)
 
     print(f"Press Del for setup. Variables and logs are in {config.state}; Ctrl+C stops.", flush=True)
-    command = config.command()
-    os.execvp(command[0], command)
+    if args.update_server:
+        run_with_update_server(config)
+    else:
+        command = config.command()
+        os.execvp(command[0], command)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@
 import pytest
 
 from machine import Machine
+from qemu_launcher import FIRMWARE_BUILD
+from update_server import UpdateServer
 
 
 @pytest.fixture
@@ -30,3 +32,10 @@ def new_machine(tmp_path):
 @pytest.fixture
 def machine(new_machine):
     return new_machine()
+
+
+@pytest.fixture
+def update_server(tmp_path):
+    """Running, with nothing on offer yet. attach() a machine's config before its start."""
+    with UpdateServer(tmp_path / "update_server", FIRMWARE_BUILD) as server:
+        yield server
