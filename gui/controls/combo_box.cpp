@@ -33,7 +33,7 @@ CComboBox::CComboBox(CView* parent)
   SetBorderColour(kColorWhite);
   EnableBox(GetView());
 
-  button_->MakePartOf([this] { OnDropButton(); });
+  button_->MakePartOf([this] { OpenOrClose(); });
   button_->GetView()->SetSize(ScaleX(kDropButtonSize), ScaleY(kDropButtonSize));
   button_->Style().images.normal = GetSkinImage(SkinImage::DropArrow);
   list_->SetOwner([this](WIDGET_EVENT& event) { OnListEvent(event); });
@@ -224,10 +224,11 @@ void CComboBox::Close() {
   }
 }
 
-void CComboBox::OnDropButton() {
+void CComboBox::OpenOrClose() {
   const Ref<CView> keepAlive = GetView();
   if (open_) return Close();
-  GetUiSystem().SetFocus(GetView());
+  // Only the focused view hears of the click elsewhere that closes the list.
+  if (!IsFocused()) GetUiSystem().SetFocus(GetView());
   Open();
 }
 
@@ -247,9 +248,7 @@ bool CComboBox::OnKey(CONTROL_ACTION action) {
 }
 
 void CComboBox::OnClick(const POINTER_INPUT& /*input*/) {
-  if (!IsActive()) return;
-  UpdateStateColours();
-  open_ ? Close() : Open();
+  if (IsActive()) OpenOrClose();
 }
 
 void CComboBox::OnPressedElsewhere(const POINTER_INPUT& input) {

@@ -40,7 +40,7 @@ class CComboBox final : public CTextControl {
   void Open();
   void Close();
   void PlaceList();
-  void OnDropButton();
+  void OpenOrClose();
   void OnListEvent(WIDGET_EVENT& event);
 
   CPushButton* button_;
