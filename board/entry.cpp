@@ -2,6 +2,7 @@
 
 #include "board/boot/drive_boot_options.h"
 #include "board/boot/legacy_bios.h"
+#include "board/boot/option_deletion.h"
 #include "board/console/console_control.h"
 #include "board/console/keyboard.h"
 #include "board/console/sign_on.h"
@@ -63,6 +64,7 @@ constexpr BOARD_PART kBoardParts[] = {
     {"security-drive", StartSecurityDrive, Fitted::OnRequest},
     {"ailing-driver", StartAilingDriver, Fitted::OnRequest},
     {"setup-forms", StartSetupForms},
+    {"option-deletion", StartOptionDeletion},
     {"inventory", StartInventory},
     {"sensors", StartSensors},
     {"fan-controller", StartFanController},

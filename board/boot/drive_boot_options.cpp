@@ -21,12 +21,6 @@ constexpr std::u16string_view kDefaultLoader = u"\\EFI\\BOOT\\BOOTX64.EFI";
 // The optional data of the options made here. A loader reads it as an empty command line.
 constexpr std::array<uint8_t, 6> kDriveOptionMark = {0, 0, 'Z', 'D', 'R', 'V'};
 
-struct STORED_OPTION {
-  uint16_t number;
-  Buffer path;
-  bool madeForDrive;
-};
-
 struct DRIVE {
   std::string description;
   Buffer path;
@@ -48,23 +42,6 @@ std::optional<uint16_t> OptionNumber(std::u16string_view name) {
   return number;
 }
 
-// A malformed option comes back without a path.
-std::vector<STORED_OPTION> ReadOptions() {
-  std::vector<STORED_OPTION> options;
-  for (const std::u16string& name : ListVariableNames(EFI_GLOBAL_VARIABLE)) {
-    const auto number = OptionNumber(name);
-    if (!number) continue;
-    const Buffer value = ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE);
-    ByteReader in(value.View());
-    in.U32();
-    const size_t pathSize = in.U16();
-    in.Utf16Z();
-    Buffer path = CloneDevicePath(in.Bytes(pathSize));
-    options.push_back({*number, std::move(path), SameBytes(in.Rest(), kDriveOptionMark)});
-  }
-  return options;
-}
-
 // Takes the number out of `BootOrder`, and with `append` puts it at the end.
 EFI_STATUS EditBootOrder(uint16_t number, bool append) {
   const Buffer stored = ReadVariable(u"BootOrder", EFI_GLOBAL_VARIABLE);
@@ -78,7 +55,7 @@ EFI_STATUS EditBootOrder(uint16_t number, bool append) {
 
 template <typename Predicate>
 EFI_STATUS DeleteOptionsIf(Predicate unwanted) {
-  for (const STORED_OPTION& option : ReadOptions()) {
+  for (const STORED_OPTION& option : ReadBootOptions()) {
     if (!unwanted(option)) continue;
     EFI_STATUS status = EditBootOrder(option.number, false);
     if (!IsError(status)) {
@@ -108,9 +85,26 @@ std::optional<DRIVE> DescribeDrive(EFI_HANDLE fileSystem) {
 
 }  // namespace
 
+std::vector<STORED_OPTION> ReadBootOptions() {
+  std::vector<STORED_OPTION> options;
+  for (const std::u16string& name : ListVariableNames(EFI_GLOBAL_VARIABLE)) {
+    const auto number = OptionNumber(name);
+    if (!number) continue;
+    const Buffer value = ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE);
+    ByteReader in(value.View());
+    in.U32();
+    const size_t pathSize = in.U16();
+    std::u16string description = in.Utf16Z();
+    Buffer path = CloneDevicePath(in.Bytes(pathSize));
+    options.push_back(
+        {*number, std::move(description), std::move(path), SameBytes(in.Rest(), kDriveOptionMark)});
+  }
+  return options;
+}
+
 EFI_STATUS AddBootOptionUnlessPresent(std::string_view name, ByteView path, ByteView optionalData) {
   std::vector<uint16_t> taken;
-  for (const STORED_OPTION& option : ReadOptions()) {
+  for (const STORED_OPTION& option : ReadBootOptions()) {
     if (SameBytes(option.path.View(), path)) return EFI_SUCCESS;
     taken.push_back(option.number);
   }

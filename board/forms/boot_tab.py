@@ -1,10 +1,13 @@
 """The Boot tab: the order of boot options, and how POST looks."""
 
-from forms import Access, Checkbox, Form, Goto, Numeric, OneOf, Pinned, Subtitle, SuppressIf
+from forms import (
+    Access, Checkbox, Form, Goto, Numeric, OneOf, Pinned, Subtitle, SuppressIf, Verbatim,
+)
 from parts import for_administrator, switch
 from variables import (
-    BBS_DEVICES, BBS_GROUPS, BOOT_ENTRIES, BOOT_OPTIONS, BOOT_ORDER, DRIVER_OPTIONS, DRIVER_ORDER,
-    KEY_STATES, LEGACY_ORDER, SECURE_BOOT, SETUP, SETUP_STATE, TIMEOUT,
+    BBS_DEVICES, BBS_GROUPS, BOOT_ENTRIES, BOOT_OPTIONS, BOOT_ORDER, DELETABLE_OPTIONS,
+    DRIVER_OPTIONS, DRIVER_ORDER, KEY_STATES, LEGACY_ORDER, OPTION_TO_DELETE, SECURE_BOOT, SETUP,
+    SETUP_STATE, TIMEOUT,
 )
 
 
@@ -66,6 +69,23 @@ LEGACY_PRIORITIES = Form(10024, "Legacy Device Priorities", [
                                    "The order of the devices of this kind.")),
 ])
 
+DELETABLE_FLAGS = [
+    Numeric(None, DELETABLE_OPTIONS[number], 0, 1, default=None)
+    for number in range(DELETABLE_OPTIONS.size)
+]
+
+# The driver deletes the option whose number is chosen, and does nothing for the first choice.
+DELETE_OPTION = OneOf(
+    "Delete Boot Option", OPTION_TO_DELETE[0], {
+        "Select": 0xFFFF,
+        **{
+            Pinned(f"BootOption{number}", Verbatim(f"Boot{number:04X}")): number
+            for number in range(len(DELETABLE_FLAGS))
+        },
+    }, suppress={number: flag == 0 for number, flag in enumerate(DELETABLE_FLAGS)}, width=2,
+    name="DeleteBootOption", callback=True, access=Access.VIEW,
+    help="Removes a boot option when the changes are saved.")
+
 BOOT = Form(10015, "Boot", [
     for_administrator([
         fast := switch(Pinned(38, "Fast Boot"), SETUP[4],
@@ -84,6 +104,7 @@ BOOT = Form(10015, "Boot", [
     BBS_GROUPS.for_each(Goto(LEGACY_PRIORITIES, help="The order of the devices of this kind.")),
     DRIVER_OPTIONS.for_each(_priority("Driver Option #%d", DRIVER_ORDER,
                                       "The order in which drivers are loaded.")),
+    DELETE_OPTION,
     Subtitle("Boot Override"),
     BOOT_ENTRIES.for_each(Goto(prompt="Boot Override",
                                help="Boots this device now, without changing the order.")),

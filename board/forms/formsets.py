@@ -1,7 +1,7 @@
 """The reference board's formsets, as tools/compile_forms.py takes them."""
 
 from advanced_tab import ADVANCED
-from boot_tab import BOOT
+from boot_tab import BOOT, DELETABLE_FLAGS
 from forms import ALWAYS, Form, FormSet, Goto, SuppressIf, Verbatim
 from lighting import LIGHTING, LIGHTING_TESTED
 from main_tab import DRIVE_FLAGS, MAIN
@@ -13,7 +13,8 @@ from variables import SETUP_FORMSET_GUID, SPECIAL_RECORDS, VARIABLES
 
 # Conditions can only test questions. These exist for that alone, on a form that setup never shows.
 HIDDEN = Form(10005, Verbatim(" "), [
-    SuppressIf(ALWAYS, [USER_LEVEL, *DRIVE_FLAGS, *(special.counter for special in SPECIAL_RECORDS)]),
+    SuppressIf(ALWAYS, [USER_LEVEL, *DRIVE_FLAGS, *DELETABLE_FLAGS,
+                        *(special.counter for special in SPECIAL_RECORDS)]),
 ])
 
 # The driver fills this tab with the user's favourites.

@@ -39,6 +39,9 @@ SECURE_BOOT = Variable("SecureBootSetup", SETUP_FORMSET_GUID, 8, Lifetime.PRIVAT
 # which takes only block varstores; its fixed index makes it a UEFI variable all the same.
 KEY_STATES = Variable("SecureVarPresent", SETUP_FORMSET_GUID, 6, READ_ONLY, store=Store.BUFFER,
                       factory=True)
+OPTION_TO_DELETE = Variable("DeleteBootOption", BOARD_GUID, 2, CACHE_ONLY)
+# A flag for each boot option number, kept by board/boot/option_deletion.cpp. A block, as above.
+DELETABLE_OPTIONS = Variable("DeletableBootOptions", BOARD_GUID, 16, THIS_BOOT, store=Store.BUFFER)
 
 
 def _special(name, guid, lifetime, kind=Special.NONE, size=2, **options):
@@ -84,7 +87,7 @@ _FIXED = {
     6: DRIVE_SECURITY,
     7: BOOT_ORDER,
     8: LEGACY_ORDER,
-    9: Variable("DeleteBootOption", BOARD_GUID, 2, CACHE_ONLY),
+    9: OPTION_TO_DELETE,
     11: BOOT_OPTIONS.variable,
     12: BOOT_ENTRIES.variable,
     13: BBS_GROUPS.variable,
@@ -102,6 +105,7 @@ _FIXED = {
     29: BOARD_TOOLS.variable,
     30: SHELL.variable,
     47: KEY_STATES,
+    48: DELETABLE_OPTIONS,
 }
 
 # The driver gives a meaning to indices up to 54, so no other driver's variable may land there.

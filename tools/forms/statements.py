@@ -230,21 +230,26 @@ class Numeric(Question):
 
 
 class _Choice(Question):
-    """`choices` is {text: value}, or a list of texts that count from 0."""
+    """`choices` is {text: value}, or a list of texts that count from 0. `suppress` is
+    {value: condition} for those that are not always offered."""
 
-    def __init__(self, prompt, storage, choices, element_width, **common):
+    def __init__(self, prompt, storage, choices, element_width, suppress=None, **common):
         super().__init__(prompt, storage, **common)
-        self.element_width = element_width
+        self.element_width, self.suppress = element_width, suppress or {}
         self.choices = choices.items() if isinstance(choices, dict) else list(
             zip(choices, itertools.count()))
 
-    def options(self, out):
+    def _option(self, out, text, value):
         kind = ifr.NUMBER_TYPES[self.element_width]
-        return b"".join(
-            ifr.opcode(
-                Op.ONE_OF_OPTION,
-                ifr.words(out.text(text)) + bytes([kind, kind]) +
-                ifr.number(value, self.element_width)) for text, value in self.choices)
+        code = ifr.opcode(
+            Op.ONE_OF_OPTION,
+            ifr.words(out.text(text)) + bytes([kind, kind]) + ifr.number(value, self.element_width))
+        if value not in self.suppress:
+            return code
+        return ifr.scoped(Op.SUPPRESS_IF, b"", self.suppress[value].code + code)
+
+    def options(self, out):
+        return b"".join(self._option(out, text, value) for text, value in self.choices)
 
 
 class OneOf(_Choice):
