@@ -172,6 +172,23 @@ TEST_F(Commit, DeletingAnOptionTakesEffectWithTheSave) {
   }
 }
 
+TEST_F(Commit, DeletingADriverOptionLeavesTheBootOptionOfThatNumber) {
+  AddBootOptions({1});
+  for (const char16_t* name : {u"Driver0001", u"Driver0002"}) {
+    machine.variables.Set(name, EFI_GLOBAL_VARIABLE, Stored(u"Boot0001", EFI_GLOBAL_VARIABLE));
+  }
+  AddBootOptions({});
+  DeleteDriverOption(3);
+  DeleteDriverOption(1);
+  EXPECT_THAT(notices, ElementsAre("SUCCESS: Driver Deleted Successfully"));
+  EXPECT_EQ(Cached(kDriverOptionCountVariable), (Bytes{1, 0}));
+
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_EQ(Stored(u"DriverOrder", EFI_GLOBAL_VARIABLE), Pack(Order{2}));
+  EXPECT_FALSE(machine.variables.Has(u"Driver0001", EFI_GLOBAL_VARIABLE));
+  EXPECT_TRUE(machine.variables.Has(u"Boot0001", EFI_GLOBAL_VARIABLE));
+}
+
 TEST_F(Commit, LegacyGroupsFollowTheBootOrderAndNameTheirDisabledDevices) {
   const auto group = [](uint32_t type, const Order& entries) {
     return Pack(type, uint16_t(2 + 2 * entries.size()), entries);

@@ -2,6 +2,8 @@
 
 #include "engine/boot_options/boot_options.h"
 #include "engine/model/post_status.h"
+#include "engine/values/defaults.h"
+#include "platform/protocols/setup_variables.h"
 #include "post/flow/post_flow.h"
 #include "tests/post/post_test.h"
 
@@ -48,6 +50,16 @@ TEST_F(BootMenu, EnterSetupBootsNothing) {
   Open(3, ShowGraphicalBbsPopup);
   EXPECT_EQ(Choose({key::Up, key::Enter}), Names{});
   EXPECT_TRUE(gSetupRequested);
+}
+
+TEST_F(BootMenu, AVariableThatWasNeverStoredKeepsItsDefaults) {
+  StartBoard();
+  machine.variables.Erase(u"Setup", UVO_SETUP_VARIABLE_GUID);
+  ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+  const sim::Bytes defaults = sim::ToBytes(gVariableCache.View(kSetupVariable));
+  ASSERT_FALSE(defaults.empty());
+  PrepareBootMenuList();
+  EXPECT_EQ(sim::ToBytes(gVariableCache.View(kSetupVariable)), defaults);
 }
 
 TEST_F(BootMenu, EscBootsInBootOrder) {

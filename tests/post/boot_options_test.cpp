@@ -6,7 +6,11 @@
 #include "engine/boot_options/boot_entries.h"
 #include "engine/boot_options/legacy_bios.h"
 #include "engine/boot_options/order_slots.h"
+#include "engine/callbacks/driver_callbacks.h"
+#include "engine/commit/commit_actions.h"
 #include "engine/forms/question_fields.h"
+#include "engine/values/default_orders.h"
+#include "engine/values/defaults.h"
 #include "engine/values/variable_cache.h"
 #include "platform/protocols/boot_variables.h"
 #include "post/boot/boot_launch.h"
@@ -143,6 +147,15 @@ TEST_F(BootOptionsTest, BootQuestionListsTheOptionsAndReusesTheirStrings) {
   EXPECT_EQ(std::get<0>(Choices(first)[0]), u"renamed");
 }
 
+TEST_F(BootOptionsTest, DriverQuestionListsTheDriversWithAMarkerOfTheirOwn) {
+  SetGlobal(u"DriverFFFF", AddFailing(1, "raid"));
+  Load();
+  CONTROL_INFO control = MakeQuestion();
+  FillDriverOptionList(control, 0);
+  EXPECT_EQ(Choices(control),
+            (std::vector<Choice>{{u"raid", 0xFFFF, 0x11}, {u"Disabled", 0xFFFE, 1}}));
+}
+
 TEST_F(BootOptionsTest, LanguagesComeFromTheCodesElseThePlatformLanguageElseEnglish) {
   const auto codes = [] {
     BuildLanguageTable();
@@ -161,6 +174,9 @@ TEST_F(BootOptionsTest, LanguagesComeFromTheCodesElseThePlatformLanguageElseEngl
   FillLanguageOptions(control);
   EXPECT_EQ(Choices(control).at(1), (Choice{gLanguageTable[1].name, 1, 1}));
   EXPECT_NE(gLanguageTable[1].name, u"");
+  // Nobody is left who could refuse a choice.
+  control.interactive = true;
+  EXPECT_EQ(CallQuestionCallback(control, CallbackRequest::Changing), EFI_SUCCESS);
 }
 
 // Hard disks 1 (on ATA, with a handle) and 3 (named by its ROM), and the CD drive 2.
@@ -245,7 +261,9 @@ TEST_F(LegacyOptionsTest, ListedDeviceStaysDisabledAndIsNeverBooted) {
   ListDiskAsDisabled();
   PowerOn();
   EXPECT_EQ(DevOrder(), Pack(Group(BBS_HARDDISK, {3, kFirstDisabled}), Group(BBS_CDROM, {2})));
+  // A group is booted once for each of its devices.
   EXPECT_EQ(boots_, (std::vector<Numbers>{{BBS_DO_NOT_BOOT_FROM, 1, 0},
+                                          {BBS_DO_NOT_BOOT_FROM, 1, 0},
                                           {BBS_DO_NOT_BOOT_FROM, 0, BBS_UNPRIORITIZED_ENTRY}}));
   EXPECT_FALSE(IsBootEntryDisabled(0, false, false));
   EXPECT_TRUE(IsBootEntryDisabled(1, false, false));
@@ -264,7 +282,7 @@ TEST_F(LegacyOptionsTest, MenuChoiceGetsTheFirstRank) {
   SetDevOrder(Pack(Group(BBS_HARDDISK, {1, 3}), Group(BBS_CDROM, {2})));
   Load();
   BootFromMenuIndex(1);
-  EXPECT_EQ(boots_, (std::vector<Numbers>{{1, 2, 0}}));
+  EXPECT_EQ(boots_, (std::vector<Numbers>{{1, 2, 0}, {1, 2, 0}}));
 }
 
 TEST_F(LegacyOptionsTest, GroupThatOverrunsTheVariableChangesNothing) {
@@ -300,6 +318,25 @@ TEST_F(LegacyOptionsTest, SetupEditsOnlyTheSlotsOfTheCurrentGroup) {
   EXPECT_EQ(sim::ToBytes(OrderLegacyGroupsByBootOrder(Pack(defaultDisks, cd)).View()),
             Pack(cd, defaultDisks));
   EXPECT_EQ(machine.handles.TimesInstalled(kBootOrderChangedEventGuid), 1u);
+}
+
+TEST_F(LegacyOptionsTest, DefaultsBringBackTheBoardsOrdersOfOptionsAndDevices) {
+  AddBbsOption(2, BBS_CDROM);
+  const Bytes cd = Group(BBS_CDROM, {2});
+  const Bytes defaultDisks = Group(BBS_HARDDISK, {3, 1});
+  SetDevOrder(Pack(Group(BBS_HARDDISK, {1, 3}), cd));
+  machine.variables.Set(u"DefaultBootOrder", kDefaultBootOrderGuid, Pack(Numbers{2, 1}));
+  machine.variables.Set(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid,
+                        Pack(cd, defaultDisks));
+  Load();
+  ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+  EXPECT_FALSE(AlignDefaultLegacyDevOrder(Pack(Group(BBS_USB, {2}), defaultDisks)));
+  EXPECT_FALSE(AlignDefaultLegacyDevOrder(defaultDisks));
+
+  LoadDefaults(gStdDefaultsCache, nullptr);
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_EQ(BootOrder(), (Numbers{2, 1}));
+  EXPECT_EQ(DevOrder(), Pack(cd, defaultDisks));
 }
 
 }  // namespace

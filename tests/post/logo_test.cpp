@@ -1,12 +1,14 @@
 #include <numeric>
 
 #include "engine/model/post_status.h"
+#include "platform/protocols/board_item_control.h"
 #include "platform/protocols/post_images.h"
 #include "post/boot/boot_launch.h"
 #include "post/console/console.h"
 #include "post/flow/boot_flow.h"
 #include "post/logo/bgrt.h"
 #include "post/logo/draw_image.h"
+#include "post/logo/post_screen.h"
 #include "post/logo/scale_image.h"
 #include "tests/post/post_test.h"
 
@@ -26,9 +28,15 @@ class LogoTest : public PostTest {
  protected:
   LogoTest() {
     machine.handles.Install(acpi_.Get());
+    SetItemControl({});
     machine.volumes.tamper = [this](sim::FirmwareFile& file) {
       if (file.name == BOOT_LOGO_FILE_GUID) file.sections.front().data = logo_;
     };
+  }
+
+  void SetItemControl(const BOARD_ITEM_CONTROL& items) {
+    machine.variables.Set(kBoardItemControlVariable, ZELT_BOARD_ITEM_CONTROL_VARIABLE_GUID,
+                          sim::ToBytes(BytesOf(items)));
   }
 
   Area Drawn() {
@@ -105,6 +113,13 @@ TEST_F(LogoTest, PlainLogoIsUnscaledAndNotPublished) {
   EXPECT_TRUE(installed_.empty());
 }
 
+TEST_F(LogoTest, SetupHintStandsAboveTheBottomMargin) {
+  SetPostDisplay(PostDisplay::Logo);
+  SetItemControl({.showSetupHint = 1});
+  StartBoard();
+  EXPECT_NEAR(Drawn().y + Drawn().height, 768 - 60, EFI_GLYPH_HEIGHT);
+}
+
 TEST_F(LogoTest, PlainLogoThatIsTooLargeChangesTheMode) {
   SetPostDisplay(PostDisplay::Logo);
   logo_ = WhiteBmp(1200, 1000);
@@ -143,6 +158,19 @@ TEST_F(LogoTest, BadgeWidensThePublishedPicture) {
   EXPECT_EQ(Drawn(), (Area{8, 191, 708, 569}));
   EXPECT_EQ(Bgrt().ImageOffsetX, 8u);
   EXPECT_EQ(Bgrt().ImageOffsetY, 191u);
+}
+
+TEST_F(LogoTest, FullScreenPictureIsDrawnOnlyOnA4kScreen) {
+  machine.volumes.Add({{ZELT_FULL_SCREEN_LOGO_FILE_GUID,
+                        EFI_FV_FILETYPE_FREEFORM,
+                        {{EFI_SECTION_RAW, WhiteBmp(400, 100)}}}});
+  machine.display.OfferModes({{1024, 768}, {3840, 2160}});
+  RefreshGraphicsOutput();
+  ShowUhdPostLogo();
+  EXPECT_EQ(Drawn(), Area{});
+  SetClosestGraphicsMode({3840, 2160});
+  ShowUhdPostLogo();
+  EXPECT_EQ(Drawn(), (Area{1720, 2060, 400, 100}));
 }
 
 TEST_F(LogoTest, BoardImageFlowDrawsThePictureAndHandsOver) {

@@ -197,6 +197,14 @@ TEST_F(DelegatedBootTest, IsCancelledByAHeldSetupKey) {
   EXPECT_EQ(machine.hardware.WritesTo(sim::Space::Port, 0x80), std::vector<uint64_t>{0x15});
 }
 
+TEST_F(DelegatedBootTest, FallsBackToRemovableMediaAndTheShellWhenItHasNoOption) {
+  SetGlobal(u"BootOrder", {});
+  StartBoard();
+  machine.Run([] { RunPostFlow(); }, 2s);
+  EXPECT_EQ(machine.handles.TimesInstalled(UVO_SHELL_FALLBACK_EVENT_GUID), 1u);
+  EXPECT_EQ(Started(), Names{"setup"});
+}
+
 TEST_F(PostFlowTest, BoardErrorPromptLeadsToSetupAndClearsTheCmosFlag) {
   PostErrorFlagsProtocol flags{.Refresh = [](PostErrorFlagsProtocol* self) {
     self->error = 1;

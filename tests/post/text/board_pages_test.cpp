@@ -1,5 +1,7 @@
 // The text-mode application over the reference board's own forms.
 #include "engine/base/hii_strings.h"
+#include "engine/boot_options/boot_options.h"
+#include "engine/forms/question_copies.h"
 #include "engine/model/setup_run.h"
 #include "engine/values/variable_cache.h"
 #include "engine/values/variable_indices.h"
@@ -22,6 +24,10 @@ class BoardPages : public TextApplicationTest {
 
   void Open(std::u16string title, const std::string& boardOptions = {}) {
     StartBoard(boardOptions);
+    Show(title);
+  }
+
+  void Show(std::u16string title) {
     Run([title] {
       return std::ranges::find_if(gPageList,
                                   [&](const auto& page) {
@@ -76,11 +82,45 @@ TEST_F(BoardPages, ATextIsEditedInAPopupAndSavedThroughTheKeyHelp) {
   machine.Press(key::Esc);
   EXPECT_EQ(Value(), "");
   EXPECT_FALSE(gResetRequired);
-  machine.Type(u"\rRack 7x\b\r");
+  machine.Type(u"\rRack");
+  machine.Press(key::Tab.With(EFI_LEFT_SHIFT_PRESSED));
+  machine.Type(u" 7x\b\r");
   EXPECT_EQ(Value(), "Rack 7");
   SaveThroughTheKeyHelp();
   const sim::Bytes setup = machine.variables.Get(u"Setup", UVO_SETUP_VARIABLE_GUID);
   EXPECT_FALSE(std::ranges::search(setup, sim::Pack(u"Rack 7")).empty());
+}
+
+TEST_F(BoardPages, ASubmenuBootsItsEntryUnlessAResetIsDue) {
+  AddFailing(1, "first");
+  AddFailing(2, "second");
+  StartBoard();
+  LoadBootOptions();
+  Show(u"Boot");
+  machine.Press(key::End);
+  ASSERT_TRUE(SetConditionValue(Focused()->Info(), 1));
+  machine.Press(key::Enter);
+  EXPECT_EQ(Started(), Names{"second"});
+
+  gResetRequired = true;
+  machine.Press(key::Enter);
+  EXPECT_TRUE(Shows("Save configuration and reset?"));
+  EXPECT_EQ(Started(), Names{"second"});
+}
+
+TEST_F(BoardPages, ASubmenuLaunchesItsFileOrSaysThatItCannot) {
+  Open(u"Exit");
+  Focus("Launch EFI Shell");
+  machine.Press(key::Enter);
+  const std::string warning = sim::ToUtf8(GetString(StringId::Warning));
+  EXPECT_TRUE(Shows(warning));
+  machine.Press(key::Enter);
+
+  machine.AddUsbDrive().AddFile(u"\\Shellx64.efi", machine.images.RegisterApplication("shell"));
+  machine.Press(key::Enter);
+  EXPECT_EQ(Started(), Names{"shell"});
+  EXPECT_FALSE(Shows(warning));
+  EXPECT_TRUE(Shows("Launch EFI Shell"));
 }
 
 class NarrowBoardPages : public BoardPages {
