@@ -12,7 +12,7 @@ build = { test -f build/$1/build.ninja || cmake --preset $1; } && cmake --build 
 SOURCES = $(shell find bench board driver engine gui net pages platform post tests -name '*.h' -o -name '*.cpp' 2>/dev/null)
 WINDOW = $(if $(HEADLESS),,$(DISPLAY)$(WAYLAND_DISPLAY))
 
-.PHONY: help run test test-native test-system firmware native lint format bench fuzz packages
+.PHONY: help run test test-native test-system interop firmware native lint format bench fuzz packages
 .NOTPARALLEL:
 
 help: ## Show this list
@@ -35,6 +35,10 @@ test-native: native ## Run the tests on the simulated firmware
 
 test-system: firmware ## Run the tests under QEMU, and those of the tools
 	$(PYTHON) -m pytest -q -n $$(( ($(JOBS) + 1) / 2 ))
+
+interop: firmware ## Log in to Debian's PPPoE server, which runs in a second guest
+	@tools/install_packages.sh ppp pppoe
+	$(PYTHON) -m pytest -q tests/system/interop_pppoe.py
 
 firmware: packages ## Build ZeltSetup.efi, setup.fv and board.rom in build/firmware
 	@$(call build,firmware)

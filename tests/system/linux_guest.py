@@ -25,13 +25,13 @@ def _output(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
-def _kernel_packages():
+def _kernel_packages(flavour):
     """Newest first: a mirror may list a security update that it lacks."""
-    return re.findall(r"^Depends: (linux-image-\S+)", _output("apt-cache", "show", _FLAVOUR), re.M)
+    return re.findall(r"^Depends: (linux-image-\S+)", _output("apt-cache", "show", flavour), re.M)
 
 
-def _extract(packages, files):
-    """Takes {name in the cache: glob} from the first of the packages that can be downloaded."""
+def _extract(packages, files, folder):
+    """Takes {name in the folder: glob} from the first of the packages that can be downloaded."""
     errors = ""
     for package in packages:
         with tempfile.TemporaryDirectory(dir=_CACHE) as scratch:
@@ -41,20 +41,22 @@ def _extract(packages, files):
             if result.returncode == 0:
                 _output("dpkg-deb", "--extract", next(Path(scratch).glob("*.deb")), scratch)
                 for name, pattern in files.items():
-                    next(Path(scratch).glob(pattern)).rename(_CACHE / name)
+                    next(Path(scratch).glob(pattern)).rename(folder / name)
                 return
     raise RuntimeError(f"{errors}cannot download any of {packages}")
 
 
-def _fetch(name):
-    _CACHE.mkdir(parents=True, exist_ok=True)
-    with open(_CACHE / "lock", "w") as lock:
+def fetch(flavour=_FLAVOUR, modules=("efivarfs",)):
+    """The folder that holds a kernel flavour's vmlinuz, these of its modules, and busybox."""
+    folder = _CACHE / flavour
+    folder.mkdir(parents=True, exist_ok=True)
+    with open(folder / "lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        if not (_CACHE / "busybox").exists():
-            _extract(_kernel_packages(),
-                     {"vmlinuz": "boot/vmlinuz-*", "efivarfs.ko": "lib/modules/**/efivarfs.ko"})
-            _extract(["busybox-static"], {"busybox": "bin/busybox"})
-    return (_CACHE / name).read_bytes()
+        if not (folder / "busybox").exists():
+            files = {f"{module}.ko": f"lib/modules/**/{module}.ko" for module in modules}
+            _extract(_kernel_packages(flavour), {"vmlinuz": "boot/vmlinuz-*", **files}, folder)
+            _extract(["busybox-static"], {"busybox": "bin/busybox"}, folder)
+    return folder
 
 
 def _cpio_entry(name, mode=0, data=b""):
@@ -67,14 +69,19 @@ def _cpio_entry(name, mode=0, data=b""):
     return padded(f"{header}{name}\0".encode()) + padded(data)
 
 
+def pack_initrd(files, folders=()):
+    """An archive of {relative path: bytes}, all of them executable."""
+    parents = {str(parent) for name in files for parent in Path(name).parents[:-1]}
+    entries = [_cpio_entry(name, _DIRECTORY) for name in sorted({*folders, *parents})]
+    entries += [_cpio_entry(name, _PROGRAM, data) for name, data in files.items()]
+    return b"".join(entries) + _cpio_entry("TRAILER!!!")
+
+
 def kernel():
-    return _fetch("vmlinuz")
+    return (fetch() / "vmlinuz").read_bytes()
 
 
 def initrd(script):
     """A user space that mounts sysfs and the UEFI variables, and then runs the shell script."""
-    programs = {name: _fetch(name) for name in ("busybox", "efivarfs.ko")}
-    programs["init"] = (_INIT + script).encode()
-    entries = [_cpio_entry(name, _DIRECTORY) for name in ("bin", "sys")]
-    entries += [_cpio_entry(name, _PROGRAM, data) for name, data in programs.items()]
-    return b"".join(entries) + _cpio_entry("TRAILER!!!")
+    programs = {name: (fetch() / name).read_bytes() for name in ("busybox", "efivarfs.ko")}
+    return pack_initrd({**programs, "init": (_INIT + script).encode()}, ["bin", "sys"])
