@@ -79,7 +79,7 @@ uint32_t Write(const void* file, void (*onProgress)(), uint32_t flags) {
     --gBlocksLeft;
     if (onProgress) onProgress();
   }
-  Log("flash: wrote version %a%a", gInfo.majorVersion, gInfo.minorVersion);
+  Log("flash: wrote version %a%a", gIdentity.majorVersion, gIdentity.minorVersion);
   return kDone;
 }
 

@@ -2,19 +2,21 @@
 
 #include "engine/base/format_text.h"
 #include "engine/base/hii_strings.h"
+#include "engine/base/text.h"
 #include "gui/core/ui_system.h"
 #include "pages/flash/capsule.h"
 #include "pages/flash/flash_messages.h"
 #include "pages/flash/flash_page.h"
 #include "platform/hw/hardware.h"
 #include "platform/protocols/console_control.h"
+#include "platform/protocols/flash.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/events.h"
 
 namespace {
 
 constexpr char16_t kInputLockPassword[] = ZELT_INPUT_LOCK_PASSWORD;
-constexpr size_t kErrorTextSize = 256;
+constexpr size_t kMaxDriverText = 255;
 constexpr size_t kSettleMicroseconds = 500'000;
 constexpr uint64_t kResetDelay = 5 * kTimerSecond;
 constexpr uint16_t kPostCodePort = 0x80;
@@ -23,6 +25,12 @@ constexpr uint8_t kResetFailedCode = 0x55;
 // The flash driver's progress counter, and what it counts down from.
 const uint32_t* gProgressCounter;
 uint32_t gProgressTotal;
+
+std::u16string ReadDriverText(const char* text) {
+  size_t length = 0;
+  while (text && length < kMaxDriverText && text[length] != '\0') ++length;
+  return AsciiToWide({text, length});
+}
 
 void Repaint() { GetUiSystem().RunSinglePass(); }
 
@@ -67,7 +75,7 @@ EFI_STATUS FlashFirmwareImage(ByteView file, std::u16string& errorText) {
   gProgressTotal = *gProgressCounter;
   *info.mode = kFlashUpdateMode;
   if (flash->Write(file.data(), ReportFlashProgress, kFlashUpdateFlags) != 0) {
-    errorText = FormatTextN(kErrorTextSize, u"%a", info.errorText);
+    errorText = ReadDriverText(info.errorText);
     // The flash is in an unknown state, and the user must be able to try again.
     ToggleInputLock(true);
     GetFlashPage().ShowFlashProcessing(false);
@@ -89,10 +97,10 @@ void ResetSystemNotify(EFI_EVENT, void*) {
   ResetMachineCold();
 }
 
-bool ConfirmUpdate(const FLASH_INFO_BLOCK& info, UpdateSource source) {
+bool ConfirmUpdate(const NEW_FIRMWARE& firmware, UpdateSource source) {
   std::u16string text =
-      FormatText(u"%s\n  Model: %a\n  Ver. %a%a\n  Date: %a", GetString(StringId::BiosInformation),
-                 info.model, info.majorVersion, info.minorVersion, info.buildDate);
+      FormatText(u"%s\n  Model: %s\n  Ver. %s\n  Date: %s", GetString(StringId::BiosInformation),
+                 firmware.model, firmware.version, firmware.date);
   if (source == UpdateSource::Internet)
     text = GetString(StringId::DownloadSucceeded) + u'\n' + text;
   return AskYesOrNo(StringId::ReallyUpdateBios, text);
@@ -108,13 +116,15 @@ void OfferFirmwareUpdate(ByteView file, UpdateSource source) {
   if (!flash) return ShowNotice(StringId::BriskFlashTitle, StringId::NotProperBios);
 
   const FLASH_INFO_BLOCK& info = *flash->info;
+  const NEW_FIRMWARE firmware{ReadDriverText(info.model),
+                              ReadDriverText(info.majorVersion) + ReadDriverText(info.minorVersion),
+                              ReadDriverText(info.buildDate)};
   CFlashPage& page = GetFlashPage();
-  page.ShowNewFirmwareInfo(info);
-  if (!ConfirmUpdate(info, source)) return;
+  page.ShowNewFirmwareInfo(firmware);
+  if (!ConfirmUpdate(firmware, source)) return;
   page.Browser().Show();
   if (source == UpdateSource::Drive) {
-    page.Browser().ShowFileName(
-        FormatText(u"%a-ZELT-%a%a.CAP", info.model, info.majorVersion, info.minorVersion));
+    page.Browser().ShowFileName(FormatText(u"%s-ZELT-%s.CAP", firmware.model, firmware.version));
   }
   std::u16string errorText;
   if (!IsError(FlashFirmwareImage(file, errorText))) ReportSuccessAndReset();

@@ -1,6 +1,5 @@
 #include "pages/flash/flash_page.h"
 
-#include "engine/base/format_text.h"
 #include "engine/base/hii_strings.h"
 #include "pages/flash/flash_style.h"
 #include "pages/model/node_widgets.h"
@@ -19,7 +18,7 @@ constexpr int16_t kFileRoom = 80;
 
 constexpr auto kStorageIcon = theme::Picture(SkinImage::Storage);
 constexpr auto kInternetButton = theme::IconButton(SkinImage::Internet, SkinImage::InternetHot);
-constexpr auto kProgressBar = theme::Fill(theme::kAmber);
+constexpr auto kProgressBar = theme::Fill(theme::kField);
 
 constexpr GUI_PAGE_ROW kFileRows[] = {
     {Row::File, {}, Page, {40, 510, 944, 68}, theme::kPanelFill},
@@ -75,13 +74,11 @@ void CFlashPage::Build(const FLASH_PAGE_OPTIONS& options) {
   SetNodeShown(&AppendRows(page, kProcessingRows), false);
 }
 
-void CFlashPage::ShowNewFirmwareInfo(const FLASH_INFO_BLOCK& info) {
-  const auto show = [this](Row row, StringId caption, const char* text, const char* more = "") {
-    SetNodeText(browser_->GetRow(row), GetString(caption) + FormatText(u"%a%a", text, more));
-  };
-  show(Row::Model, StringId::FirmwareModel, info.model);
-  show(Row::Version, StringId::FirmwareVersion, info.majorVersion, info.minorVersion);
-  show(Row::Date, StringId::FirmwareDate, info.buildDate);
+void CFlashPage::ShowNewFirmwareInfo(const NEW_FIRMWARE& firmware) {
+  SetNodeText(browser_->GetRow(Row::Model), GetString(StringId::FirmwareModel) + firmware.model);
+  SetNodeText(browser_->GetRow(Row::Version),
+              GetString(StringId::FirmwareVersion) + firmware.version);
+  SetNodeText(browser_->GetRow(Row::Date), GetString(StringId::FirmwareDate) + firmware.date);
 }
 
 void CFlashPage::SetInternetOnline(bool online) {

@@ -5,7 +5,12 @@
 
 #include "pages/flash/file_browser.h"
 #include "pages/model/page_table.h"
-#include "platform/protocols/flash.h"
+
+struct NEW_FIRMWARE {
+  std::u16string model;
+  std::u16string version;
+  std::u16string date;
+};
 
 struct FLASH_PAGE_OPTIONS {
   bool showLogo;
@@ -20,7 +25,7 @@ class CFlashPage {
   void Build(const FLASH_PAGE_OPTIONS& options);
   CFileBrowser& Browser() { return *browser_; }
 
-  void ShowNewFirmwareInfo(const FLASH_INFO_BLOCK& info);
+  void ShowNewFirmwareInfo(const NEW_FIRMWARE& firmware);
   void SetInternetOnline(bool online);
 
   // The status line and the progress bar take the place of the help.

@@ -3,19 +3,22 @@
 #include <optional>
 
 #include "pages/model/node_layout.h"
+#include "pages/model/node_widgets.h"
 #include "pages/model/page_display.h"
 #include "pages/model/run_state.h"
+#include "pages/popups/popup_frame.h"
 #include "pages/theme/theme.h"
 
 namespace {
 
 using enum WidgetKind;
 
-enum class Row { Root, Decoration, Title, Prompt, Choice, Next };
+enum class Row { Decoration, Title, Prompt, Choice, Next };
 
+constexpr int16_t kBandHeight = 340;
 constexpr NODE_FRAME kStrip = {272, 352, 480, 115};
 constexpr int16_t kChoiceWidth = 148;
-constexpr int16_t kChoiceHeight = 96;
+constexpr int16_t kChoiceHeight = 84;
 
 struct DIALOG_STATE {
   NodeRef page;
@@ -35,25 +38,16 @@ constexpr auto kDivider = theme::Picture(SkinImage::ChoiceDivider);
 constexpr auto kChoice =
     theme::Extend(theme::kLink, {{Attribute::TextSize, theme::kSmallSize},
                                  {Attribute::IconPlacement, IconPlacement::Above},
-                                 {Attribute::IconSize, 48},
+                                 {Attribute::IconSize, 64},
                                  {Attribute::TitleWidth, kChoiceWidth},
                                  {Attribute::HoverBackground, theme::kPopupButton},
                                  {Attribute::FocusBackground, theme::kPopupButton},
                                  {Attribute::HoverFocusBackground, theme::kPopupButtonHover}});
 
 constexpr GUI_PAGE_ROW kFrameRows[] = {
-    {Row::Root,
-     {},
-     Popup,
-     kFullScreen,
-     {},
-     {},
-     {.onAbort = CloseUpdateDialog, .onEvent = KeepKeys}},
-    {Row::Decoration, Row::Root, Picture, kFullScreen, theme::kDimmer},
-    {Row::Decoration, Row::Root, Picture, {0, 229, 1024, 340}, theme::kBand},
-    {Row::Title, Row::Root, Label, {272, 245, 480, 26}, kTitle},
-    {Row::Prompt, Row::Root, Label, {272, 279, 480, 42}, theme::kBody},
-    {Row::Decoration, Row::Root, Picture, {272, 326, 480, 1}, kRule},
+    {Row::Title, {}, Label, {272, 245, 480, 26}, kTitle},
+    {Row::Prompt, {}, Label, {272, 279, 480, 42}, theme::kBody},
+    {Row::Decoration, {}, Picture, {272, 326, 480, 1}, kRule},
 };
 
 void SetChoiceLook(size_t index, bool chosen) {
@@ -66,6 +60,8 @@ void SetChoiceLook(size_t index, bool chosen) {
   }
   SetNodeAttribute(button, Attribute::TextColour, chosen ? theme::kAmber : theme::kText);
   SetNodeAttribute(button, Attribute::FocusTextColour, chosen ? theme::kAmber : theme::kText);
+  // Only a new text lays the icon and the title out again.
+  SetNodeText(&button, choice.text);
 }
 
 void ProceedWithChoice() {
@@ -84,7 +80,8 @@ void OnChoicePressed(size_t index) {
 
 GUI_NODE& BuildUpdateDialog(StringId title, StringId prompt) {
   CloseUpdateDialog();
-  GUI_NODE& page = *BuildPage(kFrameRows);
+  GUI_NODE& page = *BuildBandPopup(kBandHeight, kFrameRows);
+  page.behaviour = {.onAbort = CloseUpdateDialog, .onEvent = KeepKeys};
   State().page = &page;
   FindChildNode(&page, Row::Title)->stringId = title;
   FindChildNode(&page, Row::Prompt)->stringId = prompt;

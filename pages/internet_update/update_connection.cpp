@@ -36,7 +36,7 @@ std::vector<EFI_HANDLE> ListDevices(Protocol* protocol, NET_DEVICE_LISTER<Protoc
   EFI_HANDLE* handles = nullptr;
   if (IsError(list(protocol, &count, &handles))) return {};
   const PoolPtr<EFI_HANDLE> owner(handles);
-  return {handles, handles + count};
+  return std::vector<EFI_HANDLE>(handles, handles + count);
 }
 
 // A second network device is tried only where there are exactly two.
