@@ -21,6 +21,10 @@ KEPT_TABLES = {"GlyphOrder", "OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "lo
 def subset_font(source, characters):
     """The bytes of a font with those of the code points that the source's first face has."""
     font = TTFont(source, fontNumber=0, recalcTimestamp=False)
+    # The source's typographic apostrophe is as wide as a Chinese character, and tears words apart.
+    for table in font["cmap"].tables:
+        if ord("’") in table.cmap:
+            table.cmap[ord("’")] = table.cmap[ord("'")]
     options = subset.Options(hinting=False, notdef_outline=True, layout_features=[],
                              name_IDs=["*"], drop_tables=list(set(font.keys()) - KEPT_TABLES))
     subsetter = subset.Subsetter(options)
