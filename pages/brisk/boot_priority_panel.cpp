@@ -67,11 +67,11 @@ constexpr SkinImage kItemImages[] = {SkinImage::BootItemFloppy, SkinImage::BootI
 constexpr GUI_PAGE_ROW kRows[] = {
     {Row::Panel, {}, WidgetKind::Page, {0, kCollapsed.panelY, 297, kCollapsed.panelHeight}},
     {Row::Heading, Row::Panel, WidgetKind::Label, {13, 10, 175}, kHeading, StringId::BootPriority},
-    {Row::Advice, Row::Panel, WidgetKind::Label, {13, 31, 175}, kAdvice, StringId::DragBootItems},
+    {Row::Advice, Row::Panel, WidgetKind::Label, {13, 41, 270}, kAdvice, StringId::DragBootItems},
     {Row::SwitchAll,
      Row::Panel,
      WidgetKind::PushButton,
-     {188, 15, 89, 33},
+     {188, 6, 89, 30},
      kButton,
      StringId::SwitchAll,
      Runs(OnBriskSwitchAll)},

@@ -123,7 +123,7 @@ constexpr GUI_PAGE_ROW kTopRows[] = {
      {18, 10, 226},
      kHeading,
      StringId::Information},
-    {Row::Facts, Row::Information, WidgetKind::VerticalList, {18, 34, 226, 90}},
+    {Row::Facts, Row::Information, WidgetKind::VerticalList, {18, 32, 226, 96}},
     FactRow<InfoItem::BoardAndVersion>(),
     FactRow<InfoItem::ProcessorName>(),
     FactRow<InfoItem::ProcessorClock, StringId::SpeedLabel>(),
@@ -145,7 +145,7 @@ constexpr GUI_PAGE_ROW kBootMenuRows[] = {
 };
 
 constexpr GUI_PAGE_ROW kBottomRows[] = {
-    {Row::BottomBar, {}, WidgetKind::Grid, {0, 708, 1024, 29}},
+    {Row::BottomBar, {}, WidgetKind::Grid, {0, 708, 1018, 29}},
     BottomButton(StringId::DefaultsButton, Runs(ConfirmLoadOptimizedDefaults)),
     kBottomSeparator,
     BottomButton(StringId::SaveAndExitButton, Runs(OnSaveAndExit)),
@@ -159,7 +159,6 @@ constexpr GUI_LAYOUT_ATTRIBUTE kLayout[] = {
     {Row::TopBar, Attribute::Navigation, PageNavigation::RowPassBoth},
     {Row::Tools, Attribute::ListSpacing, 24},
     {Row::Tools, Attribute::NoWrap, true},
-    {Row::Facts, Attribute::ListSpacing, 3},
     {Row::BottomBar, Attribute::GridMode, GridMode::FromBottomRight},
 };
 

@@ -51,10 +51,11 @@ ButtonOrder gFrontPageOrder = kDefaultOrder;
 
 enum class Row { Root, Backdrop, Buttons, Footer, Title, Button };
 
+// The card fills only the top of its button, which puts the caption below the icon.
 constexpr GUI_ATTRIBUTE kTileStyle[] = {
-    {Attribute::TextSize, 18},
-    {Attribute::TextX, 16},
-    {Attribute::TextAlignY, Alignment::End},
+    {Attribute::TextSize, 16},
+    {Attribute::TextX, 14},
+    {Attribute::TextAlignY, Alignment::Centre},
     {Attribute::TextColour, kColorWhite},
 };
 constexpr auto kFooterStyle = theme::Paragraph(14, kDarkGrey);
@@ -94,7 +95,7 @@ void AppendButton(GUI_NODE& strip, uint16_t number) {
   SetButtonImages(AppendChildNode(strip, {Row::Button,
                                           {},
                                           WidgetKind::PushButton,
-                                          {0, 40, 195, 122},
+                                          {0, 40, 168, 180},
                                           kTileStyle,
                                           caption,
                                           {.onActivate = onActivate}}),

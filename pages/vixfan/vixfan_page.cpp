@@ -365,6 +365,9 @@ void OpenVixFanPage() {
   for (size_t fan = 0; fan < gBoardInfo.FanCount; ++fan) AppendFan(fan);
   ShowPage(gVixFanRoot);
   LoadAllCharts();
+  // The arrow keys lead back to where the focus has been: to the fans, not to "Optimize All".
+  FocusNode(Find(Row::FanList));
+  FocusProfileButton();
 }
 
 void HandleHotKeyF6() {

@@ -1,0 +1,261 @@
+#include "pages/brisk/brisk_mode.h"
+
+#include <set>
+
+#include "gui/controls/animated_image.h"
+#include "pages/extension/edited_variables.h"
+#include "pages/questions/form_navigation.h"
+#include "platform/protocols/board_item_control.h"
+#include "platform/protocols/hardware_info.h"
+#include "tests/pages/brisk_test.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace sim::key;
+
+class BriskMode : public BriskTest {
+ protected:
+  BriskMode() {
+    AddOption(1, "First");
+    AddOption(2, "Hidden", LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN);
+    AddOption(3, "Last");
+  }
+
+  static sim::Bytes Order(uint16_t a, uint16_t b, uint16_t c) { return sim::Pack(a, b, c); }
+
+  void ClickPreviousMode() { machine.Click(794, 280); }
+  void ClickNextMode() { machine.Click(949, 280); }
+};
+
+TEST_F(BriskMode, ShowsTheMachineAndSwitchesModes) {
+  Start();
+  Photograph();
+  ASSERT_EQ(gCurrentPageNode, gBriskModeRoot);
+  for (const char* text : {"D450U-TALMOR", "Speed: 3", "DIMM_A1", "SATA6G_1", " RPM", "°C", " V"})
+    EXPECT_TRUE(Shows(text)) << text;
+
+  machine.Press(F7);
+  EXPECT_EQ(gCurrentPageNode, gAdvancedModeRoot);
+  machine.Press(F7);
+  EXPECT_EQ(gCurrentPageNode, gBriskModeRoot);
+  Click("Advanced Mode(F7)");
+  EXPECT_EQ(gCurrentPageNode, gAdvancedModeRoot);
+}
+
+TEST_F(BriskMode, RaidHidesTheDrives) {
+  SetSetupByte(SetupByte::kSataMode, 1);
+  Start();
+  EXPECT_TRUE(Shows("SATA Information"));
+  EXPECT_FALSE(Shows("SATA6G"));
+}
+
+TEST_F(BriskMode, EveryControlIsReachedByKeyboard) {
+  Start();
+  machine.Press(Right);
+  std::set<std::string> reached = {Focused()};
+  for (const sim::Key key : {Down, Right}) {
+    for (int step = 0; step < 12; ++step) {
+      machine.Press(key);
+      reached.insert(Focused());
+    }
+  }
+  EXPECT_THAT(reached, testing::IsSupersetOf({"English", "Disabled", "VixFan Control", "Normal",
+                                              "Switch all", "First", "Last", "Boot Menu(F8)",
+                                              "Search on FAQ"}));
+}
+
+TEST_F(BriskMode, ReadingsAndFanIconsFollowTheSensors) {
+  Start();
+  const auto* icon = FindNodeIf(gBriskModeRoot, [](const GUI_NODE& node) {
+                       return node.kind == WidgetKind::AnimatedImage;
+                     })->WidgetAs<CAnimatedImage>();
+  EXPECT_TRUE(icon->IsPlaying());
+  LocateProtocol<HardwareMonitorProtocol>()->GetFanSpeed = [](MonitorChannel channel) -> uint64_t {
+    return channel == MonitorChannel::CpuFan ? 0 : 777;
+  };
+  machine.RunFor(8s);
+  EXPECT_TRUE(Shows("777 RPM"));
+  EXPECT_FALSE(icon->IsPlaying());
+  EXPECT_EQ(icon->GetImageNumber(), 1837);
+}
+
+TEST_F(BriskMode, DraggingMovesOnlyTheShownOptions) {
+  Start();
+  EXPECT_FALSE(Shows("Hidden"));
+  DragOnto("Last", "First");
+  EXPECT_LT(Locate("Last").y, Locate("First").y);
+  SaveAndReset();
+  EXPECT_EQ(StoredBootOrder(), Order(3, 2, 1));
+}
+
+TEST_F(BriskMode, KeysMoveAnOptionAndTheOrderSurvivesAdvancedMode) {
+  Start();
+  MoveFocusTo("Last");
+  machine.Type(u"++");
+  EXPECT_EQ(Focused(), "Last");
+  machine.Press({F7, F7});
+  EXPECT_LT(Locate("Last").y, Locate("First").y);
+  SaveAndReset();
+  EXPECT_EQ(StoredBootOrder(), Order(3, 2, 1));
+}
+
+TEST_F(BriskMode, SwitchAllTradesTheTuningPanelForALongerList) {
+  for (uint16_t number = 4; number < 16; ++number)
+    AddOption(number, "Extra" + std::to_string(number));
+  Start();
+  const VIEW_POINT before = Locate("First");
+  EXPECT_FALSE(Shows("Extra8"));
+  Click("Switch all");
+  Photograph();
+  EXPECT_TRUE(Shows("Extra8"));
+  EXPECT_FALSE(Shows("Brisk System Tuning"));
+  Click("Switch all");
+  EXPECT_EQ(Locate("First"), before);
+  EXPECT_TRUE(Shows("Brisk System Tuning"));
+
+  DragOnto("Last", "First");
+  SaveAndReset();
+  EXPECT_EQ(StoredBootOrder().size(), 30u);
+  EXPECT_EQ(StoredBootOrder().at(28), 15);
+}
+
+TEST_F(BriskMode, TheArrowsNeverReachCustomizedAndApplyOnLeaving) {
+  SetSetupByte(SetupByte::kPerformanceMode, 7);
+  Start();
+  EXPECT_TRUE(Shows("Customized"));
+  ClickPreviousMode();
+  EXPECT_TRUE(Shows("Zelt Optimal"));
+  ClickNextMode();
+  EXPECT_TRUE(Shows("Power Saving"));
+  ClickPreviousMode();
+  Photograph();
+  EXPECT_TRUE(Shows("Zelt Optimal"));
+
+  LocateProtocol<FanHardwareProtocol>()->ReadRegister = [](auto*, uint16_t, uint8_t* type) {
+    *type = 4;
+    return EFI_SUCCESS;
+  };
+  ClickNextMode();
+  EXPECT_TRUE(Shows("Normal"));
+  ClickPreviousMode();
+  EXPECT_EQ(GetSetupByte(SetupByte::kPerformanceMode), 7);
+  machine.Press(F7);
+  EXPECT_EQ(GetSetupByte(SetupByte::kPerformanceMode), 2);
+}
+
+TEST_F(BriskMode, DefaultsDropTheMemoryProfileAndTheMode) {
+  Start();
+  MoveFocusTo("Disabled");
+  machine.Press({Enter, Up});
+  Photograph();
+  machine.Press(Enter);
+  EXPECT_TRUE(Shows("DDR4-3200"));
+  ClickNextMode();
+
+  Click("Default(F5)");
+  Click("Ok");
+  EXPECT_FALSE(Shows("DDR4-3200"));
+  EXPECT_TRUE(Shows("Normal"));
+  EXPECT_TRUE(Shows("First"));
+}
+
+TEST_F(BriskMode, TheFaqCardFollowsThePointer) {
+  Start();
+  const size_t pages = GetAllPages().size();
+  const VIEW_POINT button = Locate("Search on FAQ");
+  machine.MovePointer(button.x, button.y);
+  Photograph();
+  EXPECT_THAT(ShownTexts(GetAllPages().back()),
+              testing::ElementsAre(testing::HasSubstr("FAQ page")));
+  machine.MovePointer(300, 740);
+  EXPECT_EQ(GetAllPages().size(), pages);
+}
+
+using BootMenuPopup = BriskTest;
+
+TEST_F(BootMenuPopup, BootsTheRowAmongTheEnabledEntries) {
+  AddOption(1, "Off", 0);
+  AddOption(2, "One");
+  AddOption(3, "AlsoOff", 0);
+  AddOption(4, "Two");
+  Start();
+  machine.Press(F8);
+  EXPECT_EQ(gCurrentPageNode, gBriskModeRoot);
+
+  machine.variables.Set(kBoardItemControlVariable, ZELT_BOARD_ITEM_CONTROL_VARIABLE_GUID, {0, 1});
+  machine.Press(F8);
+  Photograph();
+  EXPECT_EQ(ShownTexts(), (Texts{"Boot Menu", "One", "Two", "Cancel"}));
+  machine.Press(Esc);
+  Click("Boot Menu(F8)");
+  machine.Press({Down, Enter});
+  Wait();
+  EXPECT_EQ(machine.images.LaunchedNames().back(), "Two");
+  EXPECT_EQ(gCurrentPageNode, gBriskModeRoot);
+}
+
+TEST_F(BootMenuPopup, SaysSoWhenThereIsNothingToBoot) {
+  Start();
+  Click("Boot Menu(F8)");
+  EXPECT_TRUE(Shows("cannot find any bootable devices"));
+}
+
+class DateTimePopup : public BriskTest {
+ protected:
+  enum Field { Month, Day, Year, Hour, Minute, Second };
+
+  void SetUp() override {
+    machine.rtc.Set({.Year = 2024, .Month = 1, .Day = 15, .Hour = 10});
+    Start();
+    Open();
+  }
+
+  void Open() { machine.Click(60, 60); }
+
+  static GUI_NODE* Box(Field field) {
+    int left = field;
+    return FindNodeIf(gCurrentPageNode, [&left](const GUI_NODE& node) {
+      return node.kind == WidgetKind::EditBox && left-- == 0;
+    });
+  }
+  static int Shown(Field field) { return std::stoi(ShownTexts(Box(field)).at(0)); }
+
+  void Enter(Field field, std::u16string_view text) {
+    Click(Box(field));
+    machine.Type(text);
+    machine.Press(sim::key::Enter);
+  }
+};
+
+TEST_F(DateTimePopup, TicksUntilEditedAndCancelKeepsTheClock) {
+  Photograph();
+  const int before = Shown(Second);
+  machine.RunFor(3s);
+  EXPECT_GT(Shown(Second), before);
+
+  Enter(Minute, u"45");
+  const int frozen = Shown(Second);
+  machine.RunFor(3s);
+  EXPECT_EQ(Shown(Second), frozen);
+  Click("Cancel");
+  EXPECT_EQ(machine.rtc.Now().Minute, 0);
+  Open();
+  EXPECT_EQ(Shown(Minute), 0);
+}
+
+TEST_F(DateTimePopup, KeepsTheDateValidAndSavesIt) {
+  Enter(Day, u"31");
+  Enter(Month, u"2");
+  EXPECT_EQ(Shown(Day), 29);
+  Enter(Year, u"2500");
+  EXPECT_EQ(Shown(Year), 2097);
+  EXPECT_EQ(Shown(Day), 28);
+  MoveFocusTo("Save");
+  machine.Press(sim::key::Enter);
+  const EFI_TIME now = machine.rtc.Now();
+  EXPECT_EQ(std::tuple(now.Year, now.Month, now.Day), std::tuple(2097, 2, 28));
+  EXPECT_EQ(gCurrentPageNode, gBriskModeRoot);
+}
+
+}  // namespace

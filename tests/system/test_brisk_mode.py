@@ -1,0 +1,133 @@
+"""Brisk Mode, its popups and VixFan, used with a real keyboard and tablet."""
+
+import struct
+
+import pytest
+
+from machine import bootable
+
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+SATA_MODE, OPEN_BRISK_MODE = 250, 450
+LOAD_OPTION_HIDDEN = 8
+
+BAND, CARD, CANVAS = (0x2B, 0x2C, 0x2D), (0x1B, 0x1F, 0x24), (0x12, 0x15, 0x18)
+BOOT_ITEMS = [(900, 400), (900, 464), (900, 528)]
+SATA_LIST = (371, 245, 700, 380)
+
+
+def is_brisk_mode(screen):
+    return screen.size == (1024, 768) and [screen.getpixel((x, 560)) for x in (700, 724)] == [CARD, CANVAS]
+
+
+def is_popup(screen):
+    return screen.getpixel((5, 400)) == BAND
+
+
+def change_variable(machine, name, changes, **guid):
+    variable = machine.variables.find(name, **guid)
+    data = bytearray(variable.data)
+    for offset, value in changes.items():
+        data[offset] = value
+    machine.variables.set(name, bytes(data), attributes=variable.attributes, **guid)
+
+
+def boot_order(machine):
+    data = machine.variables.get("BootOrder")
+    return list(struct.unpack(f"<{len(data) // 2}H", data))
+
+
+def enter_brisk_mode(machine):
+    machine.start("no-drive-boot-options").wait_for_post()
+    machine.press_until("delete", lambda: is_brisk_mode(machine.screenshot()))
+    return machine.screenshot()
+
+
+def open_popup(machine, *keys):
+    machine.press(*keys)
+    machine.wait_for_screen(is_popup, "a popup")
+
+
+def save_and_reset(machine):
+    machine.wait_for_screen(is_brisk_mode, "Brisk Mode")
+    open_popup(machine, "f10")
+    machine.press("ret")
+    machine.wait_for_reset()
+
+
+@pytest.fixture
+def board(machine):
+    """After a first boot with three disks, set to open in Brisk Mode."""
+    for _ in range(3):
+        machine.add_disk(bootable("loader"))
+    machine.start().wait_for_post()
+    machine.stop()
+    change_variable(machine, "Setup", {OPEN_BRISK_MODE: 1}, guid=SETUP_GUID)
+    return machine
+
+
+def test_the_drive_dragged_to_the_top_boots(board):
+    first, hidden, last = boot_order(board)[:3]
+    board.variables.set("BootOrder", struct.pack("<3H", first, hidden, last))
+    change_variable(board, f"Boot{hidden:04X}", {0: 1 | LOAD_OPTION_HIDDEN})
+    change_variable(board, "Setup", {SATA_MODE: 1}, guid=SETUP_GUID)
+
+    screen = enter_brisk_mode(board)
+    assert screen.crop(SATA_LIST).getcolors()[0][1] == CARD and len(screen.crop(SATA_LIST).getcolors()) == 1
+    assert [screen.getpixel(item) != CARD for item in BOOT_ITEMS] == [True, True, False]
+
+    board.press("f7")
+    board.wait_for_screen(lambda screen: not is_brisk_mode(screen), "Advanced Mode")
+    board.press("f7")
+    board.wait_for_screen(is_brisk_mode, "Brisk Mode")
+    board.drag(BOOT_ITEMS[1], BOOT_ITEMS[0])
+    save_and_reset(board)
+    board.wait_for_log(f"loader: started from Boot{last:04X}")
+    assert boot_order(board)[:3] == [last, hidden, first]
+
+
+def chart_point(degrees, percent):
+    return 335 + (degrees * 495 + 50) // 100, 254 + ((100 - percent) * 246 + 50) // 100
+
+
+def test_fan_profiles_reach_the_controller_and_the_variable(board):
+    def press_and_see(key, place):
+        before = board.screenshot()
+        board.press(key)
+        board.wait_for_change(before, place)
+
+    enter_brisk_mode(board)
+    open_popup(board, "f6")
+    fan_list, slider = (133, 284, 261, 350), (289, 570, 710, 620)
+    for key in ("up", "down", "ret"):
+        press_and_see(key, fan_list)
+
+    board.click(667, 583)  # Manual
+    board.wait_for_log("bank 0 register 0x68 = 0x80")
+    for start, end in (((50, 50), (60, 63)), ((30, 25), (40, 24))):
+        board.drag(chart_point(*start), chart_point(*end))
+        board.wait_for_still_screen((325, 244, 840, 510))
+    board.click(690, 676)  # Apply
+    board.wait_for_log("bank 0 register 0x6C = 0x28")
+    board.wait_for_log("bank 0 register 0x68 = 0x80")
+
+    press_and_see("left", slider)
+    board.press("ret")
+    board.wait_for_log("bank 0 register 0x68 = 0x80\nfans: bank 0 register 0x6B = 0xFF")
+    board.press("esc")
+    save_and_reset(board)
+    assert "register 0x0A" not in board.log().rpartition("0x6B = 0xFF")[2]
+    assert board.variables.get("VixFan", SETUP_GUID)[18] == 0
+
+
+def test_the_date_popup_ticks_and_sets_the_clock(board):
+    seconds = (556, 422, 622, 464)
+    enter_brisk_mode(board)
+    open_popup(board, "ret")
+    board.wait_for_change(board.screenshot(), seconds)
+
+    board.press("right", "right")
+    board.type("2500\n")
+    board.wait_for_still_screen(seconds, quiet=1.5)
+    board.click(558, 539)  # Save
+    board.wait_for_screen(is_brisk_mode, "Brisk Mode")
+    assert board.qmp.execute("qom-get", path="/machine", property="rtc-time")["tm_year"] == 2097 - 1900
