@@ -86,7 +86,8 @@ def test_logo_gives_way_to_the_text_screen_and_that_to_setup(machine):
     set_post(machine, WAIT_FOR_EVER, NATIVE_LOGO)
     machine.start().wait_for_post()
     logo = machine.screenshot(machine.config.state / "logo.png")
-    assert is_inside(logo.getbbox(), (307, 191, 716, 395))
+    # The line that names the setup keys stands below this.
+    assert is_inside(logo.crop((0, 0, 1024, 680)).getbbox(), (307, 191, 716, 395))
 
     machine.press("shift-delete")
     machine.press_until("tab", lambda: machine.screenshot().getbbox() != logo.getbbox())
