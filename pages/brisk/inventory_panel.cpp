@@ -79,7 +79,7 @@ constexpr GUI_PAGE_ROW kRows[] = {
      {371, 10, 330},
      kHeading,
      StringId::SataInformation},
-    {Row::Drives, Row::Panel, WidgetKind::VerticalList, {371, 38, 340, 135}, kLines},
+    {Row::Drives, Row::Panel, WidgetKind::VerticalList, {371, 38, 340, 180}, kLines},
     {Row::Heading,
      Row::Panel,
      WidgetKind::Label,

@@ -15,7 +15,6 @@ GUI_ATTRIBUTE ScaleAttribute(const GUI_ATTRIBUTE& attribute) {
     case Attribute::IconSize:
     case Attribute::TitleWidth:
     case Attribute::CurveOffsetX:
-    case Attribute::CurveOffsetY:
     case Attribute::FixedHeight:
     case Attribute::CaptionX:
     case Attribute::CaptionY:
@@ -24,6 +23,7 @@ GUI_ATTRIBUTE ScaleAttribute(const GUI_ATTRIBUTE& attribute) {
     case Attribute::Y:
     case Attribute::Height:
     case Attribute::MarginY:
+    case Attribute::CurveOffsetY:
     case Attribute::TextSize:
     case Attribute::DropButtonHeight:
     case Attribute::FieldHeight: return {attribute.id, ScaleY(attribute.value.Int())};

@@ -172,6 +172,24 @@ TEST_F(BriskMode, TheFaqCardFollowsThePointer) {
   EXPECT_EQ(GetAllPages().size(), pages);
 }
 
+TEST_F(BriskMode, WorksOnALowScreen) {
+  machine.display.OfferModes({{1024, 600}});
+  Start();
+  DragOnto("Last", "First");
+  Photograph();
+  EXPECT_LT(Locate("Last").y, Locate("First").y);
+  EXPECT_TRUE(Shows("Memory: "));
+  EXPECT_TRUE(Shows("M.2"));
+
+  // The manual curve must come back from the smaller chart as it went in.
+  const ByteView fans = FindSetupVariable(u"VixFan", UVO_SETUP_VARIABLE_GUID);
+  const sim::Bytes points(fans.begin() + 5, fans.begin() + 15);
+  Click("VixFan Control");
+  Click("Manual");
+  Photograph("fans");
+  EXPECT_TRUE(SameBytes(fans.subspan(5, 10), points));
+}
+
 using BootMenuPopup = BriskTest;
 
 TEST_F(BootMenuPopup, BootsTheRowAmongTheEnabledEntries) {
