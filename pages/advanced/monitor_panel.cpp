@@ -89,12 +89,12 @@ class PanelColumn {
     Add(WidgetKind::Picture, 2, theme::kRuleFill).frame.width = kLineWidth - kInset / 2;
     Add(WidgetKind::Label, 32, kGroupStyle, heading);
     for (const auto& [item, name] : items.first(std::min(count, items.size()))) {
-      Add(WidgetKind::Label, 16, kNameStyle, name);
-      GUI_NODE& value = Add(WidgetKind::Label, 22, kValueStyle, StringId::NoReading);
+      Add(WidgetKind::Label, 15, kNameStyle, name);
+      GUI_NODE& value = Add(WidgetKind::Label, 19, kValueStyle, StringId::NoReading);
       RunState<ROTATION>().readings.push_back({item, &value});
-      y_ += 2;
+      y_ += 7;
     }
-    y_ += 6;
+    y_ += 2;
   }
 
  private:

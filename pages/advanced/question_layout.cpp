@@ -1,6 +1,6 @@
 // How the rows of a form look. A row is a prompt and a value in two columns:
 //
-//   | 30 | prompt 422 | 12 | value 300 | 12 | scroll bar 16 |
+//   | 30 | prompt 392 | 12 | value 330 | 12 | scroll bar 16 |
 #include <tuple>
 
 #include "pages/advanced/form_pages.h"
@@ -15,8 +15,8 @@ using A = Attribute;
 constexpr int kRowWidth = kQuestionListWidth - 16;
 constexpr int kIndent = 30;
 constexpr int kColumnGap = 12;
-constexpr int kPromptWidth = 422;
-constexpr int kValueWidth = 300;
+constexpr int kPromptWidth = 392;
+constexpr int kValueWidth = 330;
 constexpr int kFullWidth = kPromptWidth + kColumnGap + kValueWidth;
 constexpr int kLineHeight = 32;
 constexpr int kTextLineHeight = 24;
@@ -59,7 +59,15 @@ constexpr auto kEditorStyle =
     theme::Extend(kButtonStyle, {{A::TextX, kBoxTextInset}, {A::AutoHeight, true}});
 constexpr auto kSeparatorStyle = std::to_array<GUI_ATTRIBUTE>(
     {{A::Width, kFullWidth}, {A::Height, 8}, {A::TextColour, theme::kPanel}});
-constexpr auto kToggleStyle = std::to_array<GUI_ATTRIBUTE>({{A::TextSize, theme::kSmallSize}});
+constexpr auto kToggleStyle =
+    std::to_array<GUI_ATTRIBUTE>({{A::TextColour, theme::kText},
+                                  {A::HoverTextColour, theme::kText},
+                                  {A::FocusTextColour, theme::kText},
+                                  {A::HoverFocusTextColour, theme::kText},
+                                  {A::DisabledTextColour, theme::kDisabledText},
+                                  {A::MarginX, 3},
+                                  {A::MarginY, 3}});
+constexpr auto kChoiceStyle = theme::Extend(theme::kComboBox, {{A::TextPaddingRight, 16}});
 
 template <size_t N>
 constexpr auto For(QuestionLayout id, const std::array<GUI_ATTRIBUTE, N>& style) {
@@ -82,8 +90,7 @@ constexpr auto kTable = theme::Join(
     For(SubtitlePrompt, TextStyleOf(kFullWidth, theme::kCyan)),
     For(TextPrompt, TextStyleOf(kPromptWidth + kBoxTextInset, theme::kMutedText)),
     For(TextValue, TextStyleOf(kValueWidth - kBoxTextInset, theme::kText)),
-    For(CheckBoxValue, Sized(kToggleStyle, 120)),
-    For(OneOfValue, Sized(theme::kComboBox, kValueWidth)),
+    For(CheckBoxValue, Sized(kToggleStyle, 126)), For(OneOfValue, Sized(kChoiceStyle, kValueWidth)),
     For(EditValue, Sized(theme::kEditBox, kValueWidth)),
     For(DateValue, Sized(kEditorStyle, kValueWidth)),
     For(TimeValue, Sized(kEditorStyle, kValueWidth)),

@@ -20,7 +20,8 @@ void ShowButtonTip(const WIDGET_EVENT& event, StringId tip) {
 }
 
 void OnLanguageButtonEvent(GUI_NODE& button, WIDGET_EVENT& event) {
-  ShowButtonTip(event, StringId::LanguageTip);
+  // The button stays under the pointer while its popup is up.
+  if (IsOnCurrentPage(button)) ShowButtonTip(event, StringId::LanguageTip);
   if (event.code == EventCode::Activate) OpenLanguagePopup(button);
 }
 
