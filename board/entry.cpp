@@ -11,6 +11,7 @@
 #include "board/flash/flash_driver.h"
 #include "board/forms/lighting_driver.h"
 #include "board/forms/setup_forms.h"
+#include "board/frame_clock.h"
 #include "board/hardware/fan_controller.h"
 #include "board/hardware/inventory.h"
 #include "board/hardware/sensors.h"
@@ -57,6 +58,7 @@ constexpr BOARD_PART kBoardParts[] = {
     {"keyboard", StartKeyboard},
     {"pointer", StartPointer},
     {"usb-tablet", StartUsbTablet},
+    {"frame-clock", StartFrameClock, Fitted::OnRequest},
     {"skin", StartSkinImages},
     {"host-menu-removal", RemoveHostBootOptions},
     {"drive-boot-options", UpdateDriveBootOptions},
