@@ -8,6 +8,7 @@
 #include "engine/ports.h"
 #include "engine/values/question_value.h"
 #include "engine/values/variable_cache.h"
+#include "gui/core/desktop.h"
 #include "pages/model/node_widgets.h"
 #include "pages/model/page_display.h"
 #include "pages/passwords/password_dialog.h"
@@ -19,7 +20,10 @@ namespace {
 
 EFI_STATUS TellDriver(const CONTROL_INFO& control) {
   if (!control.interactive) return EFI_SUCCESS;
-  return CallQuestionCallback(control, CallbackRequest::Changing);
+  const EFI_STATUS status = CallQuestionCallback(control, CallbackRequest::Changing);
+  // Some drivers show their complaints on the text console, over the page.
+  GetDesktop().GetScreenRoot()->Invalidate();
+  return status;
 }
 
 // Returns whether the value was written and the driver agreed.

@@ -1,5 +1,6 @@
 #include "engine/model/setup_run.h"
 #include "engine/values/question_value.h"
+#include "gui/view/screen_surface.h"
 #include "pages/model/page_display.h"
 #include "tests/engine/form_driver.h"
 #include "tests/pages/setup_test.h"
@@ -194,6 +195,17 @@ TEST_F(ForeignForm, AValueThatTheDriverRefusesGoesBackAndAsksForNoReset) {
   EXPECT_EQ(RowValue("Q10"), "V0");
   EXPECT_EQ(RowValue("Q11"), "");
   EXPECT_FALSE(gResetRequired);
+}
+
+TEST_F(ForeignForm, WhatADriverDrawsFromItsCallbackIsPaintedOver) {
+  Open({ifr::Checkbox({10, 0, kCallback})});
+  const uint32_t canvas = machine.display.PixelAt(300, 500);
+  driver->onCallback = [](const FormDriver::Call&) {
+    GetScreenSurface().Clear();
+    return EFI_SUCCESS;
+  };
+  Activate("Q10");
+  EXPECT_EQ(machine.display.PixelAt(300, 500), canvas);
 }
 
 TEST_F(ForeignForm, TheDriversRequestsApplyDiscardLeaveAndAsk) {
