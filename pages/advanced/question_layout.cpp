@@ -65,7 +65,9 @@ constexpr auto kToggleStyle =
                                   {A::FocusTextColour, theme::kText},
                                   {A::HoverFocusTextColour, theme::kText},
                                   {A::DisabledTextColour, theme::kDisabledText},
-                                  {A::MarginX, 3},
+                                  {A::Width, 120},
+                                  {A::Height, 26},
+                                  {A::MarginX, 2},
                                   {A::MarginY, 3}});
 constexpr auto kChoiceStyle = theme::Extend(theme::kComboBox, {{A::TextPaddingRight, 16}});
 
@@ -90,7 +92,7 @@ constexpr auto kTable = theme::Join(
     For(SubtitlePrompt, TextStyleOf(kFullWidth, theme::kCyan)),
     For(TextPrompt, TextStyleOf(kPromptWidth + kBoxTextInset, theme::kMutedText)),
     For(TextValue, TextStyleOf(kValueWidth - kBoxTextInset, theme::kText)),
-    For(CheckBoxValue, Sized(kToggleStyle, 126)), For(OneOfValue, Sized(kChoiceStyle, kValueWidth)),
+    For(CheckBoxValue, kToggleStyle), For(OneOfValue, Sized(kChoiceStyle, kValueWidth)),
     For(EditValue, Sized(theme::kEditBox, kValueWidth)),
     For(DateValue, Sized(kEditorStyle, kValueWidth)),
     For(TimeValue, Sized(kEditorStyle, kValueWidth)),

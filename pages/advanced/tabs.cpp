@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class Row { Tab };
+enum class Row { Tab, Underline };
 
 struct TAB {
   NodeRef button;
@@ -51,6 +51,8 @@ constexpr auto kTabStyle =
                                  {Attribute::HoverFocusBackground, theme::kBrightAmber},
                                  {Attribute::HoverBackground, theme::kRowFocus}});
 
+constexpr auto kUnderlineStyle = theme::Fill(theme::kAmber);
+
 template <typename Key>
 TAB* FindTab(Key TAB::*member, Key key) {
   const auto tab = std::ranges::find(State().tabs, key, member);
@@ -68,6 +70,7 @@ void UpdateTabPage(const PAGE_INFO& page) {
   if (!tab) return;
   tab->targetPageId = page.pageId;
   gAdvancedModeFocus = tab->button;
+  UpdateNode(FindShellPart(ShellPart::TabStrip));
   if (CView* strip = FindShellPart(ShellPart::TabStrip)->View()) {
     strip->SetRememberedFocus(tab->button->View());
     strip->UpdateSelection();
@@ -140,6 +143,12 @@ void AppendTab(const PAGE_INFO& page) {
                       {Row::Tab, {}, WidgetKind::PushButton, {0, 0, 120, 29}, kTabStyle});
   button.behaviour.value = [&page] { return GetFormTitle(page); };
   button.behaviour.onActivate = [pageId = page.pageId] { OnTabSelected(pageId); };
+  // Unlike the tint of the selected tab, this shows under the pointer too.
+  GUI_NODE& underline = AppendChildNode(
+      button, {Row::Underline, {}, WidgetKind::Picture, {0, 26, 120, 3}, kUnderlineStyle});
+  underline.behaviour.state = [&button] {
+    return gAdvancedModeFocus == &button ? WidgetState::Normal : WidgetState::Hidden;
+  };
   State().tabs.push_back({&button, page.pageId, page.formId, page.pageId});
 }
 
