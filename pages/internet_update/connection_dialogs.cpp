@@ -4,6 +4,7 @@
 
 #include "pages/flash/flash_style.h"
 #include "pages/flash/update_dialog.h"
+#include "pages/model/node_widgets.h"
 #include "pages/model/page_display.h"
 #include "pages/model/run_state.h"
 
@@ -96,7 +97,10 @@ constexpr GUI_PAGE_ROW kPppoeRows[] = {
      {452, 411, 300, 30},
      theme::kEditBox,
      {},
-     {.onValue = StoreLoginPassword, .data = GetLoginLength, .textStyle = TextStyle::Password}},
+     {.onValue = StoreLoginPassword,
+      .value = [] { return WidgetValue(u""); },
+      .data = GetLoginLength,
+      .textStyle = TextStyle::Password}},
 };
 
 void ShowPppoeLogin() {
@@ -105,19 +109,21 @@ void ShowPppoeLogin() {
   ShowEntryDialog(dialog, ConnectionType::Pppoe);
 }
 
+// The first digit typed replaces the number.
+constexpr auto kOctetBox = theme::Extend(theme::kEditBox, {{Attribute::AutoCommit, true}});
+
 void AppendOctet(GUI_NODE& dialog, NODE_FRAME frame, uint8_t& octet, uint8_t highest) {
-  AppendChildNode(dialog, {Row::Entry, {}, EditBox, frame, theme::kEditBox}).behaviour = {
-      .onValue =
-          [&octet, highest](const WidgetValue& typed) {
-            octet = std::min<uint16_t>(typed.Number(), highest);
-          },
-      .value = [&octet] { return WidgetValue(octet); },
-      .data =
-          [] {
-            return NUMBER_RANGE{0, 999, 1};
-          },
-      .textStyle = TextStyle::Signed16,
-      .valueStyle = ValueStyle::Field};
+  GUI_NODE& box = AppendChildNode(dialog, {Row::Entry, {}, EditBox, frame, kOctetBox});
+  const auto store = [&box, &octet, highest](const WidgetValue& typed) {
+    octet = std::min<uint16_t>(typed.Number(), highest);
+    SetNodeText(&box, octet);
+  };
+  const auto threeDigits = [] { return NUMBER_RANGE{0, 999, 1}; };
+  box.text = octet;
+  box.behaviour = {.onValue = store,
+                   .data = threeDigits,
+                   .textStyle = TextStyle::Signed16,
+                   .valueStyle = ValueStyle::Field};
 }
 
 void AppendAddress(GUI_NODE& dialog, int16_t y, StringId caption, EFI_IPv4_ADDRESS& address,
