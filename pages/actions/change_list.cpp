@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "engine/base/format_text.h"
-#include "engine/base/hii_strings.h"
 #include "engine/base/text.h"
-#include "engine/expressions/conditions.h"
-#include "engine/forms/condition_lookup.h"
 #include "engine/forms/question_fields.h"
 #include "engine/model/setup_data.h"
-#include "gui/widgets/value_text.h"
 #include "pages/model/run_state.h"
 #include "pages/questions/question_display.h"
+#include "pages/questions/settings.h"
 #include "pages/startup/setup_entry.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/runtime/byte_reader.h"
@@ -23,12 +20,7 @@ constexpr char16_t kEventLogVariable[] = u"BiosEventLog";
 
 constexpr EFI_GUID kReviewedFormSets[] = {SECURE_BOOT_SETUP_FORMSET_GUID,
                                           "B04535E3-3004-4946-9EB7-149428983053"_guid};
-// They hold commands, readings and passwords, not settings.
-constexpr EFI_FORM_ID kUnreviewedForms[] = {0,     10005, 10022, 10023, 10024, 10025,
-                                            10038, 10081, 10082, 10258, 10274};
 constexpr EFI_FORM_ID kReviewedDynamicForm = 28672;
-constexpr ControlType kReviewedTypes[] = {ControlType::OneOf, ControlType::Checkbox,
-                                          ControlType::Numeric, ControlType::String};
 
 // In characters, with the terminator.
 constexpr size_t kLineSize = 100;
@@ -40,35 +32,12 @@ struct CHANGE_LOG {
   std::u16string text;
 };
 
-bool IsReviewed(const PAGE_INFO& page) {
+bool IsReviewed(const CONTROL_INFO& control) {
+  if (!IsSetting(control)) return false;
+  const PAGE_INFO& page = *GetPageRecord(control.pageId);
   return (!page.dynamic || page.formId == kReviewedDynamicForm) &&
          std::ranges::count(kReviewedFormSets, GetPageFormSetId(page).guid) != 0 &&
-         std::ranges::count(kUnreviewedForms, page.formId) == 0;
-}
-
-bool IsReviewed(const CONTROL_INFO& control) {
-  if (std::ranges::count(kReviewedTypes, control.type) == 0) return false;
-  if (!IsReviewed(*GetPageRecord(control.pageId))) return false;
-  const ConditionResult condition = EvaluateControlCondition(control);
-  return (condition == ConditionResult::None || condition == ConditionResult::GrayedOut) &&
-         GetConditionValue(control) == kNoConditionValue;
-}
-
-std::u16string DescribeOption(const CONTROL_INFO& control, uint64_t value) {
-  const auto [handle, options] = GetQuestionOptions(control);
-  if (options.empty()) return {};
-  const auto match = std::ranges::find(options, value, &QUESTION_OPTION::value);
-  return GetHiiStringById(handle, (match != options.end() ? *match : options.front()).textId);
-}
-
-std::u16string DescribeValue(const CONTROL_INFO& control, ByteView bytes) {
-  if (control.type == ControlType::String) return ReadUtf16Field(bytes);
-  uint64_t number = 0;
-  CopyBytes(WritableBytesOf(number), bytes);
-  if (control.type != ControlType::Numeric) return DescribeOption(control, number);
-  const NumericDisplay display = GetNumericDisplay(control.question);
-  if (display == NumericDisplay::Hexadecimal) return FormatText(u"%lx", number);
-  return ValueToText(number, GetQuestionTextStyle(control), static_cast<NumberDisplay>(display));
+         IsSettingVisible(control);
 }
 
 std::optional<std::u16string> DescribeChange(const CONTROL_INFO& control) {
@@ -78,19 +47,12 @@ std::optional<std::u16string> DescribeChange(const CONTROL_INFO& control) {
     return !IsError(ReadCacheValue(cache, control.variableIndex, control.valueOffset, bytes));
   };
   if (!read(gSetupEntryValues, before) || !read(gVariableCache, now) || before == now) return {};
-  const std::u16string oldText = StripColorEscapes(DescribeValue(control, before));
-  const std::u16string newText = StripColorEscapes(DescribeValue(control, now));
+  const std::u16string oldText = DescribeSetting(control, before);
+  const std::u16string newText = DescribeSetting(control, now);
   if (oldText == newText) return {};
   std::u16string prompt = TrimTrailingBlanks(GetControlPrompt(control));
   prompt.erase(0, prompt.find_first_not_of(u' '));
   return FormatTextN(kLineSize, u"%s [%s]->[%s]", prompt, oldText, newText);
-}
-
-std::u16string MakeTimeStamp() {
-  EFI_TIME now{};
-  gRT->GetTime(&now, nullptr);
-  return FormatText(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour,
-                    now.Minute, now.Second);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "pages/model/node_widgets.h"
 #include "pages/model/page_display.h"
 #include "pages/popups/popup_frame.h"
+#include "pages/starlist/starlist.h"
 #include "pages/theme/theme.h"
 
 namespace {
@@ -21,6 +22,7 @@ NodeRef gChangesPage;
 void SaveReviewOk() {
   if (IsSaveRefused()) return;
   WriteChangeLog();
+  SaveStarlist();
   if (SaveAndLeaveSetup()) gResetRequired = true;
 }
 

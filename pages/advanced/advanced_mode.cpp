@@ -14,6 +14,8 @@
 #include "pages/questions/ports.h"
 #include "pages/questions/question_refresh.h"
 #include "pages/questions/question_rows.h"
+#include "pages/search/search_page.h"
+#include "pages/starlist/starlist_page.h"
 #include "pages/startup/setup_entry.h"
 #include "pages/theme/theme.h"
 #include "pages/vixfan/vixfan_page.h"
@@ -58,6 +60,8 @@ constexpr GUI_ATTRIBUTE kTopBarStyle[] = {{Attribute::Navigation, PageNavigation
 constexpr GUI_ATTRIBUTE kBottomBarStyle[] = {{Attribute::GridMode, GridMode::FromBottomRight}};
 
 constexpr auto kLanguageStyle = theme::IconButton(SkinImage::Language, SkinImage::LanguageHot);
+constexpr auto kStarlistStyle = theme::IconButton(SkinImage::Favourite, SkinImage::FavouriteHot);
+constexpr auto kSearchStyle = theme::IconButton(SkinImage::Search, SkinImage::SearchHot);
 constexpr auto kFanStyle = theme::IconButton(SkinImage::FanControl, SkinImage::FanControlHot);
 constexpr auto kHotKeysStyle = theme::IconButton(SkinImage::HotKeys, SkinImage::HotKeysHot);
 constexpr auto kSwitchStyle = theme::IconButton(SkinImage::SwitchMode, SkinImage::SwitchModeHot);
@@ -116,9 +120,23 @@ constexpr GUI_PAGE_ROW kRows[] = {
      Row::Tools,
      PushButton,
      kBarButton,
+     kStarlistStyle,
+     StringId::StarlistButton,
+     {.onActivate = OpenStarlistPage, .onEvent = ShowTip<StringId::StarlistTip>}},
+    {Row::Button,
+     Row::Tools,
+     PushButton,
+     kBarButton,
      kFanStyle,
      StringId::VixFanButton,
      {.onActivate = OpenVixFanPage}},
+    {Row::Button,
+     Row::Tools,
+     PushButton,
+     kBarButton,
+     kSearchStyle,
+     StringId::SearchButton,
+     {.onActivate = OpenSearchPage}},
     {Row::Button,
      Row::Tools,
      PushButton,

@@ -50,11 +50,6 @@ constexpr GUI_PAGE_ROW kBackRows[] = {
      {.onActivate = OnParentPathRow}},
 };
 
-// The ids have their roles in the board's form set only.
-bool IsBoardForm(const PAGE_INFO& page, EFI_FORM_ID formId) {
-  return page.formId == formId && GetPageFormSetId(page).guid == SECURE_BOOT_SETUP_FORMSET_GUID;
-}
-
 void AddParentPathRow(GUI_NODE& list, const PAGE_INFO& page) {
   GUI_NODE* path = FindChildNode(&AppendRows(list, kBackRows), Row::Path);
   path->behaviour.value = [&page] { return GetFormPath(page); };
@@ -74,12 +69,20 @@ GUI_NODE& BuildFormPage(GUI_NODE& host, PAGE_INFO& page) {
 
 }  // namespace
 
+bool IsBoardForm(const PAGE_INFO& page, EFI_FORM_ID formId) {
+  return page.formId == formId && GetPageFormSetId(page).guid == SECURE_BOOT_SETUP_FORMSET_GUID;
+}
+
 bool IsFormPageShown(const PAGE_INFO& page) {
   if (!page.IsLive() || IsBoardForm(page, kHiddenFormId) || IsBoardForm(page, kTabAnchorFormId)) {
     return false;
   }
   return gStartPageIndex != 0 || page.formId != 1 ||
          GetPageFormSetId(page).guid != kRecoveryFormSet;
+}
+
+bool IsTabPage(const PAGE_INFO& page) {
+  return IsFormPageShown(page) && !GetParentForm(page) && !page.topLevel;
 }
 
 GUI_NODE* FindFormPageNode(size_t pageId) {

@@ -11,14 +11,26 @@ inline constexpr EFI_FORM_ID kStarlistFormId = 10003;
 extern const LayoutTable kQuestionLayout;
 inline constexpr int16_t kQuestionListWidth = 792;
 
+// The ids have their roles in the board's form set only.
+bool IsBoardForm(const PAGE_INFO& page, EFI_FORM_ID formId);
+
 // False for a page that is absent, hidden or only the anchor of the tabs.
 bool IsFormPageShown(const PAGE_INFO& page);
+
+// A top form that is shown, and so has a tab.
+bool IsTabPage(const PAGE_INFO& page);
 
 // The page's node, built now if need be; null when it gets none.
 GUI_NODE* ProvideFormPage(size_t pageId);
 
 // Opens the tab of this form. Nothing when it has none.
 void SelectTabByForm(EFI_FORM_ID formId);
+
+// Opens the question's form under its own tab, with the focus on its row.
+void GoToQuestion(const CONTROL_INFO& question);
+
+// After the favourites have changed.
+void ReloadStarlistTab();
 
 // To the page that the open one was reached from; false on a tab's own page.
 bool GoBackOneForm();

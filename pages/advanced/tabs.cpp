@@ -14,6 +14,7 @@
 #include "pages/model/run_state.h"
 #include "pages/questions/ports.h"
 #include "pages/questions/question_rows.h"
+#include "pages/starlist/starlist.h"
 #include "pages/theme/theme.h"
 
 namespace {
@@ -106,6 +107,13 @@ void FocusFormPage(GUI_NODE& page) {
   FocusNode(gAdvancedModeFocus);
 }
 
+void ListFavourites(GUI_NODE& page) {
+  GUI_NODE& list = *FindQuestionList(&page);
+  FreeChildNodes(list);
+  for (CONTROL_INFO* question : GetFavourites()) BuildQuestionRow(list, *question);
+  RefreshNode(&list);
+}
+
 // False when the page has no node.
 bool ShowFormPage(size_t pageId) {
   const Ref<GUI_NODE> page = ProvideFormPage(pageId);
@@ -119,6 +127,7 @@ bool ShowFormPage(size_t pageId) {
   UpdateTabPage(*page->page);
   SetNodeText(FindShellPart(ShellPart::HelpText), u"");
 
+  if (IsBoardForm(*page->page, kStarlistFormId)) ListFavourites(*page);
   SyncDynamicQuestions(*page);
   UpdateNode(page);
   if (CView* view = page->View()) view->BringToFront();
@@ -156,7 +165,7 @@ void AppendTab(const PAGE_INFO& page) {
 
 void BuildAdvancedModeTabs() {
   for (const auto& page : gPageList) {
-    if (IsFormPageShown(*page) && !GetParentForm(*page) && !page->topLevel) AppendTab(*page);
+    if (IsTabPage(*page)) AppendTab(*page);
   }
 }
 
@@ -174,6 +183,20 @@ void OpenAdvancedMode(const PAGE_INFO& page) {
   }
   State().starlistActive = false;
   ShowFormPage(page.pageId);
+}
+
+void GoToQuestion(const CONTROL_INFO& question) {
+  State().starlistActive = false;
+  if (!ShowFormPage(question.pageId)) return;
+  FocusNode(FindQuestionRow(gCurrentTabPage, {question.pageId, question.indexInPage}));
+}
+
+void ReloadStarlistTab() {
+  TAB* tab = FindTab(&TAB::formId, kStarlistFormId);
+  if (!TakeStarlistChange() || !tab) return;
+  tab->targetPageId = tab->pageId;
+  State().starlistDepth = 0;
+  if (State().starlistActive) OpenTab(*tab);
 }
 
 void GoToFormPage(size_t pageId) {

@@ -16,6 +16,7 @@
 #include "pages/hardware/board_info.h"
 #include "pages/model/node_widgets.h"
 #include "pages/questions/form_navigation.h"
+#include "pages/search/search_page.h"
 #include "pages/startup/setup_entry.h"
 #include "pages/vixfan/fan_config.h"
 
@@ -70,6 +71,7 @@ constexpr auto kTitle = theme::Picture(SkinImage::BriskTitle);
 constexpr auto kToolBar = theme::Picture(SkinImage::ToolBarBackdrop);
 constexpr auto kPanelRule = theme::Picture(SkinImage::PanelRule);
 constexpr auto kLanguageButton = theme::IconButton(SkinImage::Language, SkinImage::LanguageHot);
+constexpr auto kSearchButton = theme::IconButton(SkinImage::Search, SkinImage::SearchHot);
 constexpr auto kModeButton = theme::IconButton(SkinImage::SwitchMode, SkinImage::SwitchModeHot);
 constexpr auto kBootMenuButton =
     theme::Extend(theme::IconButton(SkinImage::BootMenuIcon, SkinImage::BootMenuIconFocus),
@@ -115,6 +117,13 @@ constexpr GUI_PAGE_ROW kTopRows[] = {
      kLanguageButton,
      StringId::LanguageButton,
      {.onEvent = OnLanguageButtonEvent}},
+    {Row::Button,
+     Row::Tools,
+     WidgetKind::PushButton,
+     {0, 0, 120, 18},
+     kSearchButton,
+     StringId::SearchButton,
+     Runs(OpenSearchPage)},
 
     {Row::Information, Row::Page, WidgetKind::Page, {0, 78, 726, 128}},
     {Row::Text,

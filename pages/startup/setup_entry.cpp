@@ -18,6 +18,7 @@
 #include "pages/model/run_state.h"
 #include "pages/questions/form_navigation.h"
 #include "pages/questions/ports.h"
+#include "pages/starlist/starlist.h"
 #include "platform/protocols/board_item_control.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/runtime/debug.h"
@@ -55,6 +56,7 @@ void ForgetEntry() {
 
 void BuildModePages() {
   InitPlatformInfo();
+  LoadStarlist();
   BuildBriskModePage();
   BuildAdvancedModePage();
 }
