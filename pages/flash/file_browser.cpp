@@ -31,7 +31,8 @@ constexpr auto kList =
                                     {Attribute::FocusFillColour, theme::kPanel}});
 
 constexpr GUI_PAGE_ROW kRows[] = {
-    {BrowserRow::Root, {}, Page, kFullScreen, theme::kCanvasFill},
+    // A popup, for its ring of the arrows and Tab.
+    {BrowserRow::Root, {}, Popup, kFullScreen, theme::kCanvasFill},
     {Row::Decoration, BrowserRow::Root, Picture, kFullScreen, kBackground},
     {Row::Logo, BrowserRow::Root, Picture, {40, 17, 67, 14}, kLogo},
     {Row::Decoration, BrowserRow::Root, Picture, {121, 15, 360, 19}, kTitle},

@@ -40,7 +40,7 @@ void AppendDriveHeading(GUI_NODE& page, void (*onInternet)()) {
   const int16_t iconY = y + 1;
   AppendChildNode(page, {Row::Decoration, {}, Picture, {52, iconY, 18, 18}, kStorageIcon});
   AppendChildNode(
-      page, {Row::Decoration, {}, Label, {78, y, 200, 20}, kCaption, StringId::StorageDevices});
+      page, {Row::Decoration, {}, Label, {73, y, 200, 20}, kCaption, StringId::StorageDevices});
   if (!onInternet) return;
   AppendChildNode(page, {Row::Decoration, {}, Picture, {52, 271, 224, 1}, theme::kRuleFill});
   AppendChildNode(page, {Row::Internet,

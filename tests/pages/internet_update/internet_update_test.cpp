@@ -139,12 +139,14 @@ TEST_F(InternetUpdateTest, TypedAddressesAreClampedAndTheLoginReachesPppoe) {
   Choose("PPPoE");
   machine.Type(u"ann");
   machine.Press(key::Tab);
-  machine.Type(u"s3cret");
+  const sim::SecretWatch watch(u"long-s3cret-password");
+  machine.Type(u"long-s3cret-password");
   SaveScreenshot("pppoe");
   EXPECT_FALSE(Shows("s3cret"));
   Click("OK");
-  EXPECT_EQ(network.login, "ann:s3cret");
+  EXPECT_EQ(network.login, "ann:long-s3cret-password");
   EXPECT_THAT(network.calls, HasSubstr("Index("));
+  EXPECT_EQ(watch.FreedCopies(), 0u);
 }
 
 }  // namespace
