@@ -1,0 +1,76 @@
+"""The firmware update, with the real flash driver out of a real capsule."""
+
+import random
+import time
+
+from brisk_flash import EXIT_BUTTON, PROGRESS_BAR, BriskFlash, has_dialog, same_dialog
+from pack_capsule import Identity, capsule, firmware_image
+from qemu_launcher import FIRMWARE_BUILD, UPDATE_CAPSULE
+
+
+def test_bad_files_write_nothing_and_the_good_one_is_written_undisturbed(machine):
+    driver = (FIRMWARE_BUILD / "flash_driver.efi").read_bytes()
+    machine.add_usb_drive({
+        "1random.CAP": random.Random(1).randbytes(100_000),
+        "2cut.CAP": UPDATE_CAPSULE.read_bytes()[:-100],
+        "3refused.CAP": capsule(firmware_image([], b"MZ" + bytes(1000))),
+        "4other.CAP": capsule(firmware_image([], driver, Identity(model="OTHER"))),
+        "5good.CAP": UPDATE_CAPSULE,
+    })
+    flash = BriskFlash(machine, bytes_per_second=UPDATE_CAPSULE.stat().st_size // 6)
+    flash.start_on_first_drive()
+
+    verdicts = []
+    for _ in range(4):
+        verdicts.append(flash.read_file())
+        flash.close_dialog("ret")
+        machine.press("down")
+    assert [same_dialog(verdicts[0], verdict) for verdict in verdicts] == [True, True, True, False]
+    machine.wait_for_log("flash: failed: The image is for another board")
+    assert flash.chip.is_blank()
+
+    flash.read_file()
+    machine.press("ret")
+    machine.wait_for_log("flash: writing with mode 40101, flags 16")
+    machine.press("esc", "ret")
+    machine.click(*EXIT_BUTTON)
+    machine.wait_for_change(machine.screenshot(), PROGRESS_BAR)
+    # A dialog before the end of the write would wait for an answer, and the write with it.
+    machine.wait_for_log("flash: wrote version 2001")
+    written = time.monotonic()
+    machine.wait_for_screen(has_dialog, "the report")
+    machine.wait_for_reset()
+    assert time.monotonic() - written > 4
+    assert flash.is_flashed()
+
+
+def test_a_write_that_fails_half_way_is_no_success(machine):
+    machine.add_usb_drive({UPDATE_CAPSULE.name: UPDATE_CAPSULE})
+    flash = BriskFlash(machine, failing_offset=0x80000)
+    machine.start("recovery")
+    flash.wait_for_page()
+    machine.press("ret")
+    flash.read_file()
+    machine.press("ret")
+    machine.wait_for_log("flash: failed: The block at 0x0*80000 could not be written")
+    flash.wait_for_dialog()
+
+    # The keyboard works again, and leaving the recovery is the first reset.
+    flash.close_dialog("ret")
+    flash.next_dialog("esc")
+    machine.press("ret")
+    machine.wait_for_reset()
+
+
+def test_a_capsule_of_the_last_boot_waits_for_the_password(machine):
+    drive = machine.add_usb_drive({"UPDATE.CAP": UPDATE_CAPSULE})
+    state = bytes(40) + "ADMIN".encode("utf-16-le").ljust(41, b"\0")
+    machine.variables.set("UVOWKESetup", state, "C811FA38-42C8-4579-A9BB-60E94EDDFB34", 3)
+    flash = BriskFlash(machine)
+    machine.start("flash-update")
+
+    machine.wait_for_text("Enter Password")
+    assert flash.chip.is_blank()
+    machine.type("admin\n")
+    machine.wait_for_reset()
+    assert flash.is_flashed() and not drive.names()
