@@ -19,8 +19,7 @@ constexpr int kPromptWidth = 392;
 constexpr int kValueWidth = 330;
 constexpr int kFullWidth = kPromptWidth + kColumnGap + kValueWidth;
 constexpr int kLineHeight = 32;
-constexpr int kTextLineHeight = 24;
-constexpr int kTextHeight = 20;
+constexpr int kBoxTextTop = 6;
 // A plain value starts where the text inside a box does.
 constexpr int kBoxTextInset = 12;
 constexpr int kArrowWidth = 16;
@@ -38,14 +37,13 @@ constexpr auto RowStyle(int indent, int gap) {
                                        {A::HoverBackground, theme::kRowHover}});
 }
 
-constexpr auto LabelStyle(int width, SkColor colour = theme::kText, int height = kLineHeight) {
-  return theme::Extend(
-      theme::Paragraph(theme::kBodySize, colour),
-      {{A::Width, width}, {A::FixedHeight, height}, {A::MarginY, (height - kTextHeight) / 2}});
+constexpr auto TextStyleOf(int width, SkColor colour) {
+  return theme::Extend(theme::Paragraph(theme::kBodySize, colour), {{A::Width, width}});
 }
 
-constexpr auto TextStyleOf(int width, SkColor colour) {
-  return LabelStyle(width, colour, kTextLineHeight);
+// Its first line is level with the text in the box beside it.
+constexpr auto LabelStyle(int width) {
+  return theme::Extend(TextStyleOf(width, theme::kText), {{A::MarginY, kBoxTextTop}});
 }
 
 template <size_t N>
