@@ -12,7 +12,7 @@ build = { test -f build/$1/build.ninja || cmake --preset $1; } && cmake --build 
 SOURCES = $(shell find bench board driver engine gui net pages platform post tests -name '*.h' -o -name '*.cpp' 2>/dev/null)
 WINDOW = $(if $(HEADLESS),,$(DISPLAY)$(WAYLAND_DISPLAY))
 
-.PHONY: help run test test-native test-system interop firmware native lint format bench fuzz packages
+.PHONY: help run test test-native test-system interop firmware native lint format bench screenshots fuzz packages
 .NOTPARALLEL:
 
 help: ## Show this list
@@ -20,7 +20,7 @@ help: ## Show this list
 	@echo
 	@echo 'run:   STATE=dir  HEADLESS=1  DISK=image  USB=image  BOARD=options  UPDATE_SERVER=1  QEMU_ARGS=...'
 	@echo 'fuzz:  FUZZ_SECONDS=60  ONLY=names'
-	@echo 'bench: ONLY=names'
+	@echo 'bench, screenshots: ONLY=names'
 
 run: firmware ## Start the firmware in QEMU
 	@$(if $(WINDOW),tools/install_packages.sh qemu-system-gui)
@@ -60,6 +60,9 @@ format: ## Format the sources
 bench: firmware ## Measure the figures of bench/limits.txt and write build/bench.json
 	@$(call build,bench,benchmarks)
 	@$(PYTHON) tools/run_bench.py $(ONLY)
+
+screenshots: firmware ## Take the pictures in docs/screenshots under QEMU
+	PYTHONPATH=tools $(PYTHON) tests/system/take_screenshots.py $(ONLY)
 
 fuzz: ## Run the fuzz targets
 	@tools/install_packages.sh clang-16 libclang-rt-16-dev

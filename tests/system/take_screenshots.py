@@ -1,0 +1,102 @@
+"""Takes the pictures of docs/screenshots. Each function is a screen, named like its file."""
+
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+from machine import Machine, bootable
+from setup_screen import SetupUser
+
+FOLDER = Path(__file__).resolve().parents[2] / "docs" / "screenshots"
+# The side panel takes its first readings one after the other.
+READINGS_SECONDS = 2.5
+
+SCREENS = []
+
+
+def screen(steps):
+    """Registers a function that starts on the Main tab and leads to its screen."""
+    SCREENS.append(steps)
+    return steps
+
+
+@screen
+def advanced_tuning(user):
+    user.step_to_tab("Tuning")
+
+
+@screen
+def advanced_main(user):
+    pass
+
+
+@screen
+def option_list(user):
+    user.step_to_tab("Tuning")
+    user.down()
+    user.press("ret", "down", "down")
+
+
+@screen
+def submenu(user):
+    user.step_to_tab("Advanced")
+    user.down(2)
+    user.press("ret")
+    user.down()
+
+
+@screen
+def save_review(user):
+    user.step_to_tab("Tuning")
+    user.down()
+    user.press("shift-equal", "shift-equal")
+    user.down(2)
+    user.press("shift-equal")
+    user.open_popup("f10")
+
+
+@screen
+def general_help(user):
+    user.open_popup("f1")
+
+
+@screen
+def brisk_mode(user):
+    user.press("f7")
+
+
+@screen
+def vixfan(user):
+    user.press("f6")
+
+
+@screen
+def front_page(user):
+    user.open_popup("esc")
+    user.press("ret")
+
+
+def take(steps):
+    with tempfile.TemporaryDirectory() as state:
+        machine = Machine(Path(state))
+        machine.add_disk(bootable("loader"))
+        machine.add_usb_drive(bootable("loader"))
+        try:
+            user = SetupUser(machine).power_on()
+            machine.move(1023, 767)
+            time.sleep(READINGS_SECONDS)
+            steps(user)
+            time.sleep(READINGS_SECONDS)
+            path = FOLDER / f"{steps.__name__.replace('_', '-')}.png"
+            machine.screenshot().save(path, optimize=True)
+            print(path)
+        finally:
+            machine.stop()
+
+
+if __name__ == "__main__":
+    FOLDER.mkdir(exist_ok=True)
+    for steps in SCREENS:
+        if steps.__name__ in sys.argv[1:] or not sys.argv[1:]:
+            take(steps)
