@@ -29,6 +29,7 @@ void CTitleButton::ApplyButtonAttribute(const GUI_ATTRIBUTE& attribute) {
     case Attribute::TextAlignY: return text->SetVerticalAlignment(value.As<Alignment>());
     case Attribute::AutoSize: return text->SetAutoSize(value.Bool());
     case Attribute::TextX: return text->SetX(value.Int());
+    case Attribute::TextPaddingRight: return title_->SetRightPadding(value.Int());
     case Attribute::IconSize: return iconView_->SetSize(value.Int(), value.Int());
     case Attribute::TitleAutoSize: fitsTitle_ = value.Bool(); return;
     case Attribute::IconPlacement: placement_ = value.As<IconPlacement>(); return;

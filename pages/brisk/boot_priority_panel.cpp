@@ -53,6 +53,7 @@ constexpr GUI_ATTRIBUTE kItem[] = {
     {Attribute::Height, 54},
     {Attribute::TextSize, 12},
     {Attribute::TextX, 44},
+    {Attribute::TextPaddingRight, 24},
     {Attribute::TextAlignY, Alignment::Centre},
     {Attribute::TitleAutoHeight, true},
     {Attribute::TextColour, kColorWhite},

@@ -42,8 +42,10 @@ constexpr auto kHeadingStyle = theme::Paragraph(40, kHeadingColour);
 constexpr GUI_ATTRIBUTE kEntryStyle[] = {
     {Attribute::Width, 530},
     {Attribute::Height, 50},
-    {Attribute::TextSize, 20},
+    {Attribute::TextSize, 18},
     {Attribute::TextX, 110},
+    {Attribute::TextPaddingRight, 12},
+    {Attribute::TitleAutoHeight, true},
     {Attribute::TextAlignY, Alignment::Centre},
     {Attribute::TextColour, kDarkGrey},
     {Attribute::HoverTextColour, kDarkGrey},

@@ -5,22 +5,20 @@ import struct
 import pytest
 
 from machine import bootable
+from setup_screen import shows_advanced_mode, shows_popup
 
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 SATA_MODE, OPEN_BRISK_MODE = 250, 450
 LOAD_OPTION_HIDDEN = 8
 
-BAND, CARD, CANVAS = (0x2B, 0x2C, 0x2D), (0x1B, 0x1F, 0x24), (0x12, 0x15, 0x18)
-BOOT_ITEMS = [(900, 400), (900, 464), (900, 528)]
+CARD, CANVAS = (0x1B, 0x1F, 0x24), (0x12, 0x15, 0x18)
+BOOT_ITEMS = [(900, 420), (900, 484), (900, 548)]
 SATA_LIST = (371, 245, 700, 380)
 
 
 def is_brisk_mode(screen):
-    return screen.size == (1024, 768) and [screen.getpixel((x, 560)) for x in (700, 724)] == [CARD, CANVAS]
-
-
-def is_popup(screen):
-    return screen.getpixel((5, 400)) == BAND
+    """By the gap between two of its panels."""
+    return screen.width == 1024 and [screen.getpixel((x, 560)) for x in (700, 724)] == [CARD, CANVAS]
 
 
 def change_variable(machine, name, changes, **guid):
@@ -44,7 +42,7 @@ def enter_brisk_mode(machine):
 
 def open_popup(machine, *keys):
     machine.press(*keys)
-    machine.wait_for_screen(is_popup, "a popup")
+    machine.wait_for_screen(shows_popup, "a popup")
 
 
 def save_and_reset(machine):
@@ -72,11 +70,11 @@ def test_the_drive_dragged_to_the_top_boots(board):
     change_variable(board, "Setup", {SATA_MODE: 1}, guid=SETUP_GUID)
 
     screen = enter_brisk_mode(board)
-    assert screen.crop(SATA_LIST).getcolors()[0][1] == CARD and len(screen.crop(SATA_LIST).getcolors()) == 1
+    assert set(screen.crop(SATA_LIST).getdata()) == {CARD}
     assert [screen.getpixel(item) != CARD for item in BOOT_ITEMS] == [True, True, False]
 
     board.press("f7")
-    board.wait_for_screen(lambda screen: not is_brisk_mode(screen), "Advanced Mode")
+    board.wait_for_screen(shows_advanced_mode, "Advanced Mode")
     board.press("f7")
     board.wait_for_screen(is_brisk_mode, "Brisk Mode")
     board.drag(BOOT_ITEMS[1], BOOT_ITEMS[0])
