@@ -41,9 +41,7 @@ std::u16string AskForName(StringId prompt) {
 void SaveFile(const std::u16string& path, ByteView contents) {
   FilePtr file = CreateVolumeFile(path);
   if (!file) return Report(StringId::NtfsNotSupported);
-  const EFI_STATUS status = WriteWholeFile(*file, contents);
-  file.reset();
-  if (IsError(status)) return Report(StringId::ProfileNotSaved);
+  if (IsError(FillNewFile(std::move(file), contents))) return Report(StringId::ProfileNotSaved);
   ShowMessageText(StringId::ProfileSavedTitle,
                   FormatText(GetString(StringId::ProfileSavedAs), path), MessageBoxType::kOk);
 }

@@ -89,9 +89,9 @@ void SaveScreenshot(const WidgetValue& drive) {
                  now.Year % 100, now.Month, now.Day, now.Hour, now.Minute, now.Second);
 
   if (!picker.file) return ShowFailure(StringId::DriveOutOfResources);
-  const FilePtr file = CreateVolumeFile(name);
+  FilePtr file = CreateVolumeFile(name);
   if (!file) return ShowFailure(StringId::NtfsNotSupported);
-  if (IsError(WriteWholeFile(*file, picker.file.View())))
+  if (IsError(FillNewFile(std::move(file), picker.file.View())))
     return ShowFailure(StringId::DriveOutOfResources);
   ShowOutcome(StringId::ScreenCaptured,
               FormatText(u"%s %s", GetString(StringId::ImageSavedIn), name));

@@ -100,6 +100,15 @@ EFI_STATUS WriteWholeFile(EFI_FILE_PROTOCOL& file, ByteView contents) {
   return size == contents.size() ? file.Flush(&file) : EFI_VOLUME_FULL;
 }
 
+EFI_STATUS FillNewFile(FilePtr file, ByteView contents) {
+  const EFI_STATUS status = WriteWholeFile(*file, contents);
+  if (IsError(status)) {
+    EFI_FILE_PROTOCOL* partial = file.release();
+    partial->Delete(partial);
+  }
+  return status;
+}
+
 DIRECTORY_LISTING ListDirectoryByExtension(std::u16string_view path, std::u16string_view extension,
                                            std::u16string_view otherExtension) {
   DIRECTORY_LISTING listing;

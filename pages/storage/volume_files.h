@@ -36,6 +36,8 @@ Buffer ReadWholeFile(EFI_FILE_PROTOCOL& file);
 
 // Writes at the file's position. Success means that every byte has reached the drive.
 EFI_STATUS WriteWholeFile(EFI_FILE_PROTOCOL& file, ByteView contents);
+// The same, and closes the file. One that could not be written whole is deleted.
+EFI_STATUS FillNewFile(FilePtr file, ByteView contents);
 
 // The folders but ".", and the files whose name contains either text, in the drive's order.
 DIRECTORY_LISTING ListDirectoryByExtension(std::u16string_view path, std::u16string_view extension,
