@@ -6,6 +6,7 @@ import contextlib
 import os
 import shlex
 import shutil
+import signal
 import socket
 import subprocess
 from dataclasses import dataclass, field
@@ -131,6 +132,7 @@ def default_usb_drive(state):
 
 
 def run_with_update_server(config):
+    signal.signal(signal.SIGTERM, signal.default_int_handler)  # or QEMU would outlive us
     with UpdateServer(config.state / "update_server", FIRMWARE_BUILD) as server:
         server.offer(UPDATE_CAPSULE)
         server.attach(config)

@@ -17,6 +17,13 @@ std::unique_ptr<PPPOE_CONTEXT> gPppoe;
 std::unique_ptr<HTTP_CONTEXT> gHttp;
 std::string gArchivePath;
 
+// In one piece: the stack's notify functions write to the same log.
+template <typename... Arguments>
+void Report(std::string_view format, const Arguments&... arguments) {
+  const ScopedRaisedTpl undisturbed(TPL_CALLBACK);
+  DebugPrint(format, arguments...);
+}
+
 template <typename Protocol>
 EFI_HANDLE FirstDevice(Protocol& protocol, NET_DEVICE_LISTER<Protocol> list) {
   size_t count = 0;
@@ -28,7 +35,7 @@ EFI_STATUS Connect(const ROUTE_TABLE& link, EFI_IPv4_ADDRESS dnsServer) {
   auto& dns = gNetDnsProtocol;
   auto& http = gNetHttpProtocol;
   const ROUTE_TABLE* routes = link.RouteCount != 0 ? &link : nullptr;
-  DebugPrint("probe: address %a\n", FormatIpv4Address(link.StationAddress));
+  Report("probe: address %a\n", FormatIpv4Address(link.StationAddress));
   gNetStationAddress = link.StationAddress;
   gNetDnsServerAddress = dnsServer;
 
@@ -82,7 +89,7 @@ EFI_STATUS FetchIndex() {
   const IDX_RECORD& newest = gHttp->IdexDataptr.front();
   gArchivePath = WideToAscii(newest.ROMPath + u"/" + newest.Name);
   std::ranges::replace(gArchivePath, '\\', '/');
-  DebugPrint("probe: newest %d at %a\n", newest.Version, gArchivePath);
+  Report("probe: newest %d at %a\n", newest.Version, gArchivePath);
   return status;
 }
 
@@ -122,11 +129,11 @@ EFI_STATUS ProbeEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   gNetDnsProtocol.ImageHandle = gNetHttpProtocol.ImageHandle = image;
   gBS->SetWatchdogTimer(0, 0, 0, nullptr);
   gST->ConIn->Reset(gST->ConIn, false);
-  DebugPrint("probe: ready\n");
+  Report("probe: ready\n");
   for (size_t index = 0;;) {
     gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
     EFI_INPUT_KEY key{};
     if (IsError(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) continue;
-    DebugPrint("probe: result %r\n", TakeStep(key.UnicodeChar));
+    Report("probe: result %r\n", TakeStep(key.UnicodeChar));
   }
 }
