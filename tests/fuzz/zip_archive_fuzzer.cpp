@@ -1,9 +1,8 @@
 // The downloaded archive. Its stream is also given to zlib: what that unpacks, we must unpack
 // alike.
-#include <zlib.h>
-
 #include "net/zip/inflate.h"
 #include "net/zip/unzip.h"
+#include "tests/net/reference_inflate.h"
 #include "tests/sim/machine.h"
 
 namespace {
@@ -15,17 +14,10 @@ void CompareWithZlib(ByteView stream) {
   sim::Bytes ours(kOutputSize), theirs(kOutputSize);
   size_t written = ours.size(), read = stream.size();
   const InflateResult result = InflateRaw(ours.data(), written, stream.data(), read);
-
-  z_stream zlib{.next_in = const_cast<uint8_t*>(stream.data()),
-                .avail_in = static_cast<uInt>(stream.size()),
-                .next_out = theirs.data(),
-                .avail_out = kOutputSize};
-  inflateInit2(&zlib, -MAX_WBITS);
-  if (inflate(&zlib, Z_FINISH) == Z_STREAM_END &&
-      (result != InflateResult::Success || read != zlib.total_in || ours != theirs)) {
+  const auto readByZlib = InflateWithZlib(stream, theirs);
+  if (readByZlib && (result != InflateResult::Success || read != readByZlib || ours != theirs)) {
     std::abort();
   }
-  inflateEnd(&zlib);
 }
 
 }  // namespace
