@@ -1,0 +1,115 @@
+#include <algorithm>
+
+#include "platform/protocols/setup_extension.h"
+#include "platform/runtime/byte_reader.h"
+#include "platform/uefi/services.h"
+#include "tests/pages/setup_test.h"
+
+namespace {
+
+using namespace sim::key;
+
+constexpr char kItem[] = "Zelt User Profile";
+constexpr char kNotSaved[] = "failed to save the profile";
+
+class UserProfile : public SetupTest {
+ protected:
+  void Dismiss(std::string_view text) {
+    EXPECT_TRUE(Shows(text));
+    machine.Press(Enter);
+  }
+  void SaveAs(std::u16string_view name, sim::Key key = F2) {
+    machine.Press(key);
+    machine.Type(name);
+    machine.Press(Enter);
+  }
+  void Load(std::string_view file) {
+    const Texts texts = ShownTexts();
+    const auto line = std::ranges::find_if(
+        texts, [file](const std::string& text) { return text.ends_with(file); });
+    ASSERT_NE(line, texts.end());
+    Click(*line);
+    Click("Yes");
+  }
+  void Leave() {
+    machine.Press(Esc);
+    Click("Yes");
+    Wait();
+  }
+
+  sim::Drive& usb = machine.AddUsbDrive();
+};
+
+TEST_F(UserProfile, ALoadGivesTheSavedSettingsBackAndADamagedFileIsRefused) {
+  usb.AddFile(u"bad.CMO", sim::Bytes(100, 1));
+  StartSetup();
+  OpenForm("Boot");
+  Choose("Fast Boot", "Enabled");
+  OpenForm("Tool", {kItem});
+  SaveAs(u"fast");
+  Dismiss("BIOS settings saved: fs0:\\fast.CMO");
+  SaveScreenshot();
+  Leave();
+  EXPECT_EQ(Focused(), kItem);
+
+  OpenForm("Boot");
+  Choose("Fast Boot", "Disabled");
+  OpenForm("Tool", {kItem});
+  Load("bad.CMO");
+  Dismiss("File has been damaged");
+  Load("fast.CMO");
+  Dismiss("BIOS settings loaded successfully!");
+  Leave();
+  OpenForm("Boot");
+  EXPECT_EQ(RowValue("Fast Boot"), "Enabled");
+  machine.Press(F10);
+  EXPECT_TRUE(Shows("Fast Boot [Disabled]->[Enabled]"));
+  EXPECT_EQ(usb.OpenFiles(), 0u);
+}
+
+TEST_F(UserProfile, TheSettingsTextReplacesAnEarlierFile) {
+  usb.AddFile(u"all_setting.txt", sim::Bytes(1 << 20, '#'));
+  StartSetup();
+  OpenForm("Tool", {kItem});
+  SaveAs(u"all", F2.With(EFI_LEFT_CONTROL_PRESSED));
+  Dismiss("all_setting.txt");
+  const std::u16string text = ReadUtf16Field(usb.ReadFile(u"all_setting.txt").value());
+  EXPECT_THAT(sim::ToUtf8(text), testing::HasSubstr("Fast Boot [Disabled]"));
+  EXPECT_LT(usb.ReadFile(u"all_setting.txt")->size(), 1u << 20);
+}
+
+TEST_F(UserProfile, AMissingProtectedOrFullDriveIsReported) {
+  usb.Unplug();
+  StartSetup();
+  OpenForm("Tool", {kItem});
+  Dismiss("Unable to launch Zelt User Profile");
+  usb.Plug();
+  Activate(kItem);
+  usb.writeProtected = true;
+  SaveAs(u"a");
+  Dismiss("is not supported");
+  usb.writeProtected = false;
+  usb.capacity = 16;
+  SaveAs(u"a");
+  Dismiss(kNotSaved);
+  EXPECT_THAT(usb.List(), testing::IsEmpty());
+}
+
+TEST_F(UserProfile, AFailingCallbackLeavesTheEarlierFile) {
+  const sim::Bytes earlier{1, 2, 3};
+  usb.AddFile(u"old.CMO", earlier);
+  StartSetup();
+  static const auto launch = LocateProtocol<SetupExtensionProtocol>()->LaunchUserProfile;
+  LocateProtocol<SetupExtensionProtocol>()->LaunchUserProfile = [](ProfileCallback) {
+    return launch([](ProfileOperation, size_t*, void**) { return ProfileResult::Failed; });
+  };
+  OpenForm("Tool", {kItem});
+  machine.Press(F2);
+  machine.Type(u"old");
+  SaveScreenshot();
+  Click("Ok");
+  Dismiss(kNotSaved);
+  EXPECT_EQ(usb.ReadFile(u"old.CMO"), earlier);
+}
+
+}  // namespace
