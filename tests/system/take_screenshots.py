@@ -5,7 +5,9 @@ import tempfile
 import time
 from pathlib import Path
 
+from brisk_flash import BriskFlash
 from machine import Machine, bootable
+from qemu_launcher import UPDATE_CAPSULE
 from setup_screen import SetupUser
 
 FOLDER = Path(__file__).resolve().parents[2] / "docs" / "screenshots"
@@ -77,13 +79,48 @@ def front_page(user):
     user.press("ret")
 
 
+@screen
+def update_method(user):
+    user.step_to_tab("Tool")
+    user.open_popup("ret")
+
+
+@screen
+def brisk_flash(user):
+    update_method(user)
+    user.flash.close_dialog("ret", "ret")
+    user.machine.press("right", "end")
+    user.flash.read_file()
+    user.machine.press("ret")
+    user.machine.wait_for_log("flash: writing")
+
+
+@screen
+def internet_connection(user):
+    update_method(user)
+    user.flash.next_dialog("right", "ret", "ret")
+    user.machine.press("ret")
+    user.machine.wait_for_post()
+    user.flash.wait_for_first_dialog()
+    user.flash.next_dialog("right", "ret", "ret")
+
+
+@screen
+def internet_fixed_ip(user):
+    internet_connection(user)
+    user.flash.next_dialog("right", "right", "ret", "ret")
+    user.machine.type("192\t168\t1\t50\t255\t255\t255\t0\t192\t168\t1\t1\t")
+
+
 def take(steps):
     with tempfile.TemporaryDirectory() as state:
         machine = Machine(Path(state))
         machine.add_disk(bootable("loader"))
-        machine.add_usb_drive(bootable("loader"))
+        machine.add_usb_drive({**bootable("loader"), UPDATE_CAPSULE.name: UPDATE_CAPSULE})
+        flash = BriskFlash(machine, bytes_per_second=UPDATE_CAPSULE.stat().st_size // 8)
         try:
             user = SetupUser(machine).power_on()
+            user.flash = flash
             machine.move(1023, 767)
             time.sleep(READINGS_SECONDS)
             steps(user)
