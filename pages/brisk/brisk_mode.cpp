@@ -50,6 +50,11 @@ void OnPageEvent(GUI_NODE& page, WIDGET_EVENT& event) {
   MoveStripItemByKey(page, event);
 }
 
+void OnSearchButtonEvent(GUI_NODE& button, WIDGET_EVENT& event) {
+  ShowButtonTip(event, StringId::Search);
+  RememberFocus(button, event);
+}
+
 void OnSaveAndExit() {
   CommitBriskBootOrder();
   OpenSaveReview();
@@ -123,7 +128,7 @@ constexpr GUI_PAGE_ROW kTopRows[] = {
      {0, 0, 120, 18},
      kSearchButton,
      StringId::SearchButton,
-     Runs(OpenSearchPage)},
+     {.onActivate = OpenSearchPage, .onEvent = OnSearchButtonEvent}},
 
     {Row::Information, Row::Page, WidgetKind::Page, {0, 78, 726, 128}},
     {Row::Text,
