@@ -70,7 +70,22 @@ def brisk_mode(user):
 
 @screen
 def vixfan(user):
-    user.press("f6")
+    user.open_popup("f6")
+    user.click(197, 333)  # the chassis fan
+    user.click(667, 583)  # Manual
+    user.act(lambda: user.machine.drag((583, 377), (607, 335)))
+    user.machine.move(1023, 767)
+
+
+@screen
+def boot_menu(user):
+    brisk_mode(user)
+    user.click(820, 652)
+
+
+@screen
+def date_and_time(user):
+    user.click(130, 60)
 
 
 @screen
@@ -110,6 +125,13 @@ def internet_fixed_ip(user):
     internet_connection(user)
     user.flash.next_dialog("right", "right", "ret", "ret")
     user.machine.type("192\t168\t1\t50\t255\t255\t255\t0\t192\t168\t1\t1\t")
+
+
+@screen
+def boot_priority(user):
+    front_page(user)
+    user.click(674, 200)
+    user.machine.move(1023, 767)
 
 
 def take(steps):
