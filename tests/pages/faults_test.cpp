@@ -1,0 +1,260 @@
+// The whole system under random input, refused writes, power cuts and a lack of memory.
+#include <cstdlib>
+#include <random>
+
+#include "engine/model/post_status.h"
+#include "engine/model/setup_run.h"
+#include "pages/model/page_display.h"
+#include "platform/protocols/setup_variables.h"
+#include "tests/pages/setup_test.h"
+#include "tests/sim/gtest/child_process.h"
+
+namespace {
+
+using namespace sim::key;
+
+constexpr size_t kFastBootByte = 4;
+constexpr char kNotSaved[] = "Some settings could not be saved.";
+
+size_t NumberFromEnvironment(const char* name, size_t fallback) {
+  const char* text = std::getenv(name);
+  return text ? std::stoull(text) : fallback;
+}
+
+// The places among `count` at which a fault is injected, spread evenly. Each costs a boot or more,
+// so there are few unless ZELT_FAULT_PLACES asks for more.
+std::vector<size_t> PlacesAmong(size_t count) {
+  std::vector<size_t> places(std::min(NumberFromEnvironment("ZELT_FAULT_PLACES", 4), count));
+  for (size_t i = 0; i < places.size(); ++i) places[i] = (2 * i + 1) * count / (2 * places.size());
+  std::cout << places.size() << " of " << count << " places\n";
+  return places;
+}
+
+void CollectLeafAreas(const CView* view, std::vector<SkIRect>& areas) {
+  if (!view || !view->IsVisible()) return;
+  if (!view->GetFirstChild()) areas.push_back(view->GetBounds());
+  for (const CView* child = view->GetFirstChild(); child; child = child->GetNextSibling()) {
+    CollectLeafAreas(child, areas);
+  }
+}
+
+class RandomUser {
+ public:
+  RandomUser(sim::Machine& machine, size_t seed) : machine_(machine), random_(seed) {}
+
+  void Act() {
+    switch (Below(20)) {
+      case 0: return machine_.Press(AnyOf({F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12}));
+      case 1:
+        return machine_.Press(AnyOf({u'0', u'1', u'9', u'a', u'y', u'n', u'.', u'+', u'-', Space}));
+      case 2:
+        return machine_.Press(AnyOf({Home, End, PageUp, PageDown, Tab, Backspace, Delete, Insert}));
+      case 3: return machine_.Press(Esc);
+      case 4 ... 6: return machine_.Press(Enter);
+      case 7 ... 12: return machine_.Press(AnyOf({Down, Down, Down, Down, Up, Left, Right, Right}));
+      default: return UsePointer();
+    }
+  }
+
+ private:
+  size_t Below(size_t limit) { return random_() % limit; }
+  sim::Key AnyOf(std::initializer_list<sim::Key> keys) { return keys.begin()[Below(keys.size())]; }
+
+  // Mostly on something that the page shows, as most of the screen is background.
+  std::pair<size_t, size_t> AnyPoint() {
+    const sim::Display& screen = machine_.display;
+    std::vector<SkIRect> areas;
+    if (gCurrentPageNode && Below(4) != 0) CollectLeafAreas(gCurrentPageNode->View(), areas);
+    if (!areas.empty()) {
+      const SkIRect area = areas[Below(areas.size())];
+      const size_t x = area.left + Below(std::max(area.width(), 1));
+      const size_t y = area.top + Below(std::max(area.height(), 1));
+      if (x < screen.Width() && y < screen.Height()) return {x, y};
+    }
+    return {Below(screen.Width()), Below(screen.Height())};
+  }
+
+  void UsePointer() {
+    const auto [x, y] = AnyPoint();
+    switch (Below(12)) {
+      case 0: return machine_.Click(x, y, sim::Button::Right);
+      case 1: return machine_.DoubleClick(x, y);
+      case 2: machine_.MovePointer(x, y); return machine_.TurnWheel(Below(2) ? 1 : -1);
+      case 3: {
+        const auto [toX, toY] = AnyPoint();
+        return machine_.Drag(x, y, toX, toY);
+      }
+      case 4:  // the button stays down during whatever comes next
+        machine_.MovePointer(x, y);
+        return machine_.SetButton(sim::Button::Left, true);
+      default: return machine_.Click(x, y);
+    }
+  }
+
+  sim::Machine& machine_;
+  std::mt19937 random_;
+};
+
+class Faults : public SetupTest {
+ protected:
+  // Runs `boot` in a copy of this process, which has not started the machine, and returns its
+  // answer. Nothing else is kept. Nothing is returned when it crashed, hung or failed.
+  std::optional<size_t> InSeparateBoot(const std::function<size_t()>& boot) {
+    sim::ChildProcess child([&](std::FILE* results) {
+      const size_t answer = boot();
+      TearDown();
+      std::fwrite(&answer, sizeof(answer), 1, results);
+      return !HasFailure();
+    });
+    if (!child.Wait()) return std::nullopt;
+    size_t answer = 0;
+    std::memcpy(&answer, child.Results().data(), sizeof(answer));
+    return answer;
+  }
+
+  bool IsInSetup() {
+    return machine.State() == sim::RunState::Running && gPostStatus == PostStatus::InSetup;
+  }
+  bool WasReset() { return machine.State() == sim::RunState::Reset; }
+  bool IsFastBootStored() {
+    const sim::Bytes setup = machine.variables.Get(u"Setup", UVO_SETUP_VARIABLE_GUID);
+    return setup.size() > kFastBootByte && setup[kFastBootByte] == 1;
+  }
+  void StartAndEdit() {
+    StartSetup();
+    OpenForm("Boot");
+    Choose("Fast Boot", "Enabled");
+  }
+  void SaveAndReset() {
+    machine.Press({F10, Enter});
+    Wait();
+  }
+  size_t CountWritesOfASave() {
+    const auto count = [this] {
+      StartAndEdit();
+      machine.variables.writes.clear();
+      SaveAndReset();
+      EXPECT_TRUE(WasReset());
+      return machine.variables.writes.size();
+    };
+    return InSeparateBoot(count).value();
+  }
+
+  // Acts until setup is left, `limit` times at most, and returns how often.
+  size_t VisitAtRandom(size_t seed, size_t limit) {
+    machine.AddSataDrive();
+    machine.AddUsbDrive();
+    StartSetup();
+    RandomUser user(machine, seed);
+    size_t actions = 0;
+    for (; actions < limit && IsInSetup() && !HasFailure(); ++actions) {
+      user.Act();
+      EXPECT_NE(machine.State(), sim::RunState::Halted);
+      EXPECT_FALSE(IsInSetup() && machine.keyboard.Unread() != 0) << "keys are no longer read";
+    }
+    return actions;
+  }
+};
+
+// ZELT_RANDOM_ACTIONS and ZELT_RANDOM_SEED give a longer or another run. Each visit to setup has a
+// new machine and the next seed, so the one that failed can be repeated alone.
+TEST_F(Faults, RandomKeysClicksAndDragsNeitherCrashNorHang) {
+  constexpr size_t kLongestVisit = 250;
+  size_t left = NumberFromEnvironment("ZELT_RANDOM_ACTIONS", 500);
+  for (size_t seed = NumberFromEnvironment("ZELT_RANDOM_SEED", 1); left > 0; ++seed) {
+    const size_t limit = std::min(left, kLongestVisit);
+    const auto actions = InSeparateBoot([&] { return VisitAtRandom(seed, limit); });
+    ASSERT_GT(actions.value_or(0), 0u) << "ZELT_RANDOM_SEED=" << seed;
+    std::cout << "seed " << seed << ": " << *actions << " actions\n";
+    left -= *actions;
+  }
+}
+
+TEST_F(Faults, AStoreThatRefusesEveryWriteIsReportedAndALaterSaveSucceeds) {
+  StartAndEdit();
+  machine.variables.RefuseWrites({}, EFI_OUT_OF_RESOURCES);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SaveAndReset();
+    ASSERT_TRUE(IsInSetup());
+    EXPECT_TRUE(Shows(kNotSaved));
+    machine.Press(Enter);
+  }
+  machine.variables.AllowWrites();
+  SaveAndReset();
+  EXPECT_TRUE(WasReset());
+  EXPECT_TRUE(IsFastBootStored());
+}
+
+TEST_F(Faults, WritesRefusedFromPowerOnStillLetSetupOpen) {
+  InEarlierBoot([this] { StartSetup(); });
+  machine.variables.RefuseWrites();
+  StartAndEdit();
+  SaveAndReset();
+  ASSERT_TRUE(IsInSetup());
+  EXPECT_TRUE(Shows(kNotSaved));
+}
+
+TEST_F(Faults, AfterAPowerCutAtAnyWriteOfASaveSetupOpensAndPostGoesOnToBoot) {
+  for (const size_t done : PlacesAmong(CountWritesOfASave())) {
+    const auto cutAndRestart = [&] {
+      InEarlierBoot([&] {
+        StartAndEdit();
+        machine.variables.CutPowerAfter(done);
+        SaveAndReset();
+        EXPECT_EQ(machine.State(), sim::RunState::PoweredOff);
+      });
+      EXPECT_TRUE(InSeparateBoot([this] {
+        machine.PowerOn();
+        EXPECT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Booting; }));
+        return 0;
+      }));
+      StartSetup();
+      OpenForm("Boot");
+      EXPECT_EQ(RowValue("Fast Boot"), IsFastBootStored() ? "Enabled" : "Disabled");
+      return 0;
+    };
+    ASSERT_TRUE(InSeparateBoot(cutAndRestart)) << "after " << done << " writes";
+  }
+}
+
+TEST_F(Faults, ASaveThatIsRefusedAnAllocationStoresTheEditOrSaysSo) {
+  const auto countAllocations = [this] {
+    StartAndEdit();
+    const size_t mark = machine.pool.Mark();
+    SaveAndReset();
+    return machine.pool.Mark() - mark;
+  };
+  for (const size_t successes : PlacesAmong(InSeparateBoot(countAllocations).value())) {
+    const auto save = [&] {
+      StartAndEdit();
+      machine.pool.FailAfter(successes, 1);
+      SaveAndReset();
+      EXPECT_TRUE(WasReset() ? IsFastBootStored() : IsInSetup() && Shows(kNotSaved));
+      return 0;
+    };
+    ASSERT_TRUE(InSeparateBoot(save)) << "after " << successes << " allocations";
+  }
+}
+
+TEST_F(Faults, AnAllocationRefusedOnTheWayIntoSetupCrashesNothing) {
+  const auto enterSetup = [this] {
+    machine.PowerOn();
+    machine.Press(Delete);
+    machine.RunUntil([this] { return IsInSetup(); });
+    Wait();
+    return machine.pool.Mark();
+  };
+  const size_t first = machine.pool.Mark();
+  for (const size_t successes : PlacesAmong(InSeparateBoot(enterSetup).value() - first)) {
+    const auto tour = [&] {
+      machine.pool.FailAfter(successes, 1);
+      enterSetup();
+      if (IsInSetup()) machine.Press({Right, Down, Right, Down, Enter, Esc, F10, Enter});
+      EXPECT_NE(machine.State(), sim::RunState::Halted);
+      return 0;
+    };
+    ASSERT_TRUE(InSeparateBoot(tour)) << "after " << successes << " allocations";
+  }
+}
+
+}  // namespace
