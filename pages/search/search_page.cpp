@@ -3,7 +3,6 @@
 #include "engine/base/format_text.h"
 #include "engine/base/hii_strings.h"
 #include "engine/base/text.h"
-#include "gui/controls/edit_box.h"
 #include "gui/core/ui_system.h"
 #include "pages/advanced/form_pages.h"
 #include "pages/model/node_widgets.h"
@@ -70,10 +69,7 @@ void SearchFor(std::u16string query) {
          FormatText(GetString(StringId::NoSearchResults), ToUpperCase(std::move(query))));
 }
 
-// The box gives up what was typed when it loses the focus, as it does to a click on "OK".
-void NoteTyping(GUI_NODE& box, WIDGET_EVENT&) {
-  Search().query = box.WidgetAs<CEditBox>()->GetEntry();
-}
+void OnSearchOk() { Find(Row::Query)->Widget()->OnKey(ACTION_SELECT); }
 
 constexpr auto kLogo = Picture(SkinImage::Logo);
 constexpr auto kLabel = Line(kTitleSize, kAmber);
@@ -91,7 +87,6 @@ constexpr GUI_PAGE_ROW kRows[] = {
      {},
      {.onValue = [](const WidgetValue& query) { SearchFor(std::u16string(query.Text())); },
       .onAbort = CloseSearchPage,
-      .onEvent = NoteTyping,
       .value = [] { return WidgetValue(Search().query); },
       .data =
           [] {
@@ -103,7 +98,7 @@ constexpr GUI_PAGE_ROW kRows[] = {
      {668, 80, 115, 34},
      kSearchButton,
      StringId::UpdateOk,
-     {.onActivate = [] { SearchFor(Search().query); }}},
+     {.onActivate = OnSearchOk}},
     {Row::Button,
      Row::Root,
      WidgetKind::PushButton,

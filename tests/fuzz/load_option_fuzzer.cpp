@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     machine.variables.Set(name, EFI_GLOBAL_VARIABLE, sim::ToBytes(data, size));
   }
   machine.variables.writes.clear();
+  machine.hardware.accesses.clear();
 
   LoadBootOptions();
   LabelBootOptionPorts();

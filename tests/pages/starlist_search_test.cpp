@@ -1,0 +1,106 @@
+#include "pages/starlist/starlist.h"
+#include "platform/protocols/setup_variables.h"
+#include "tests/pages/setup_test.h"
+
+namespace {
+
+using namespace sim::key;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+class Starlist : public SetupTest {
+ protected:
+  sim::Bytes Stored(std::u16string_view name) {
+    return machine.variables.Get(name, ZELT_VARIABLE_GUID);
+  }
+  void StartWithoutFavourites() {
+    machine.variables.Set(u"CheckFavDelAll", ZELT_VARIABLE_GUID, {1});
+    StartSetup();
+  }
+};
+
+TEST_F(Starlist, AFavouriteIsAddedOnceEditedOnItsTabAndSaved) {
+  StartWithoutFavourites();
+  OpenForm("Starlist");
+  EXPECT_THAT(RowPrompts(), IsEmpty());
+  machine.Press(F3);
+  MoveFocusTo("Asset Tag");
+  machine.Press({Enter, Enter});
+  SaveScreenshot();
+  machine.Press(Esc);
+  EXPECT_THAT(RowPrompts(), ElementsAre("Asset Tag"));
+  TypeInto("Asset Tag", u"lab7");
+  OpenForm("Main");
+  EXPECT_EQ(RowValue("Asset Tag"), "lab7");
+
+  EXPECT_THAT(Stored(u"StarL"), IsEmpty());
+  machine.Press({F10, Enter});
+  EXPECT_EQ(Stored(u"StarL").size(), sizeof(STARLIST_ENTRY));
+}
+
+TEST_F(Starlist, TheDefaultsAreDeletedAndRecovered) {
+  StartSetup();
+  OpenForm("Starlist");
+  const Texts defaults = RowPrompts();
+  ASSERT_THAT(defaults, Not(IsEmpty()));
+  machine.Press(F3);
+  Click("Delete All");
+  machine.Press(Esc);
+  EXPECT_THAT(RowPrompts(), IsEmpty());
+  EXPECT_THAT(Stored(u"CheckFavDelAll"), ElementsAre(1));
+
+  machine.Press(F3);
+  Click("Recover Default");
+  Click("Tuning");
+  Click("expand all");
+  SaveScreenshot();
+  Click("Exit (ESC)");
+  EXPECT_EQ(RowPrompts(), defaults);
+}
+
+TEST_F(Starlist, AFavouriteLeadsToItsFormAndCanBeRemoved) {
+  StartWithoutFavourites();
+  machine.Press(F3);
+  Click("Boot");
+  MoveFocusTo("Fast Boot");
+  machine.Press(Enter);
+  Click("Fast Boot");
+  machine.Press(F4);
+  EXPECT_EQ(Focused(), "Fast Boot");
+  EXPECT_TRUE(Shows("Boot Override"));
+
+  machine.Press(F3);
+  machine.Press({Tab, Delete});
+  EXPECT_THAT(GetFavourites(), IsEmpty());
+}
+
+using Search = SetupTest;
+
+TEST_F(Search, AShortOrFruitlessQueryIsExplained) {
+  StartSetup();
+  machine.Press(F9);
+  machine.Type(u"a");
+  machine.Press(Enter);
+  EXPECT_TRUE(Shows("A query requires a minimum of two characters."));
+  machine.Press({Enter, Esc, F9});
+  machine.Type(u"zz");
+  Click("OK");
+  EXPECT_TRUE(Shows("Your Search 'ZZ' did not match any results."));
+}
+
+TEST_F(Search, AFoundRowIsEdited) {
+  StartSetup();
+  machine.Press(F9);
+  machine.Type(u"boot");
+  machine.Press(Enter);
+  EXPECT_THAT(RowPrompts(), Contains("Fast Boot"));
+  Choose("Boot Logo Display", "Disabled");
+  SaveScreenshot();
+  Click("Exit");
+  OpenForm("Boot", {"Boot Configuration"});
+  EXPECT_EQ(RowValue("Boot Logo Display"), "Disabled");
+}
+
+}  // namespace
