@@ -23,6 +23,7 @@
 #include "board/options.h"
 #include "board/pointer/pointer.h"
 #include "board/pointer/usb_tablet.h"
+#include "board/pool_meter.h"
 #include "board/profiles.h"
 #include "board/screen_keypad.h"
 #include "board/skin/skin_images.h"
@@ -59,6 +60,7 @@ constexpr BOARD_PART kBoardParts[] = {
     {"pointer", StartPointer},
     {"usb-tablet", StartUsbTablet},
     {"frame-clock", StartFrameClock, Fitted::OnRequest},
+    {"pool-meter", StartPoolMeter, Fitted::OnRequest},
     {"skin", StartSkinImages},
     {"host-menu-removal", RemoveHostBootOptions},
     {"drive-boot-options", UpdateDriveBootOptions},
