@@ -64,6 +64,20 @@ def general_help(user):
 
 
 @screen
+def starlist(user):
+    user.press("f3")
+    user.click(60, 144)
+    user.click(570, 566)
+
+
+@screen
+def search(user):
+    user.press("f9")
+    user.machine.type("fan")
+    user.press("ret")
+
+
+@screen
 def brisk_mode(user):
     user.press("f7")
 
