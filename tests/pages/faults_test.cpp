@@ -3,9 +3,9 @@
 #include <random>
 
 #include "engine/model/post_status.h"
-#include "engine/model/setup_run.h"
 #include "pages/model/page_display.h"
 #include "platform/protocols/setup_variables.h"
+#include "tests/pages/boot_options.h"
 #include "tests/pages/setup_test.h"
 #include "tests/sim/gtest/child_process.h"
 
@@ -140,11 +140,32 @@ class Faults : public SetupTest {
     return InSeparateBoot(count).value();
   }
 
+  // Chance alone seldom gets far from the first page.
+  void GoToStartingPlace(size_t seed) {
+    const std::function<void()> ways[] = {
+        [this] { OpenForm("Main", {"Security"}); },
+        [this] { OpenForm("Tuning"); },
+        [this] { OpenForm("Advanced"); },
+        [this] { OpenForm("Boot"); },
+        [this] { OpenForm("Tool"); },
+        [this] { OpenForm("Tool", {"Zelt Brisk Flash"}); },
+        [this] { OpenForm("Exit"); },
+        [this] { machine.Press(F3); },
+        [this] { machine.Press(F6); },
+        [this] { machine.Press(F7); },
+        [this] { machine.Press(F9); },
+    };
+    ways[seed % std::size(ways)]();
+  }
+
   // Acts until setup is left, `limit` times at most, and returns how often.
   size_t VisitAtRandom(size_t seed, size_t limit) {
     machine.AddSataDrive();
-    machine.AddUsbDrive();
+    sim::Drive& usb = machine.AddUsbDrive();
+    for (const char16_t* name : {u"a.cap", u"b\\c.cap", u"b\\d\\e.txt"}) usb.AddFile(name, {1});
+    AddThreeBootOptions(machine);
     StartSetup();
+    GoToStartingPlace(seed);
     RandomUser user(machine, seed);
     size_t actions = 0;
     for (; actions < limit && IsInSetup() && !HasFailure(); ++actions) {
