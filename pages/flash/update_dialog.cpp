@@ -17,7 +17,7 @@ enum class Row { Decoration, Title, Prompt, Choice, Next };
 
 constexpr int16_t kBandHeight = 340;
 constexpr NODE_FRAME kStrip = {272, 352, 480, 115};
-constexpr int16_t kChoiceWidth = 148;
+constexpr int16_t kChoiceMargin = 8;
 constexpr int16_t kChoiceHeight = 84;
 
 struct DIALOG_STATE {
@@ -39,7 +39,6 @@ constexpr auto kChoice =
     theme::Extend(theme::kLink, {{Attribute::TextSize, theme::kSmallSize},
                                  {Attribute::IconPlacement, IconPlacement::Above},
                                  {Attribute::IconSize, 64},
-                                 {Attribute::TitleWidth, kChoiceWidth},
                                  {Attribute::HoverBackground, theme::kPopupButton},
                                  {Attribute::FocusBackground, theme::kPopupButton},
                                  {Attribute::HoverFocusBackground, theme::kPopupButtonHover}});
@@ -91,17 +90,18 @@ GUI_NODE& BuildUpdateDialog(StringId title, StringId prompt) {
 GUI_NODE& AppendChoices(GUI_NODE& dialog, std::span<const DIALOG_CHOICE> choices, NODE_FRAME next) {
   State().choices = choices;
   const int cell = kStrip.width / static_cast<int>(choices.size());
+  const auto width = static_cast<int16_t>(cell - 2 * kChoiceMargin);
   for (size_t i = 0; i < choices.size(); ++i) {
     const auto left = static_cast<int16_t>(kStrip.x + i * cell);
     if (i > 0) {
       const NODE_FRAME frame{static_cast<int16_t>(left - 2), kStrip.y, 4, kStrip.height};
       AppendChildNode(dialog, {Row::Decoration, {}, Picture, frame, kDivider});
     }
-    const NODE_FRAME frame{static_cast<int16_t>(left + (cell - kChoiceWidth) / 2),
-                           kStrip.y + (kStrip.height - kChoiceHeight) / 2, kChoiceWidth,
-                           kChoiceHeight};
+    const NODE_FRAME frame{static_cast<int16_t>(left + kChoiceMargin),
+                           kStrip.y + (kStrip.height - kChoiceHeight) / 2, width, kChoiceHeight};
     GUI_NODE& button =
         AppendChildNode(dialog, {Row::Choice, {}, PushButton, frame, kChoice, choices[i].text});
+    SetNodeAttribute(button, Attribute::TitleWidth, width);
     button.behaviour.onActivate = [i] { OnChoicePressed(i); };
     State().buttons.emplace_back(&button);
     SetChoiceLook(i, false);
