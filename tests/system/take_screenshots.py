@@ -148,6 +148,25 @@ def boot_priority(user):
     user.machine.move(1023, 767)
 
 
+@screen
+def password_dialog(user):
+    user.press("end", "ret", "down")
+    user.open_popup("ret")
+    user.press(*"abc")
+
+
+@screen
+def screen_capture(user):
+    user.open_popup("f12")
+
+
+@screen
+def user_profile(user):
+    user.step_to_tab("Tool")
+    user.down()
+    user.press("ret")
+
+
 def take(steps):
     with tempfile.TemporaryDirectory() as state:
         machine = Machine(Path(state))
