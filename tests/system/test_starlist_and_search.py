@@ -1,10 +1,14 @@
-"""The Starlist, the search and the screenshot, with what they leave in flash and on a drive."""
+"""The Starlist and the search, by what they leave in the variables."""
 
 from setup_screen import SetupUser, shows_advanced_mode
 
 ZELT_GUID = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+ASSET_TAG = slice(64, 96)
+
 SCREEN = (0, 0, 1024, 768)
 FAVOURITES = (670, 90, 1004, 540)
+RESULTS = (116, 212, 908, 748)
 DELETE_ALL = (934, 566)
 
 
@@ -36,3 +40,13 @@ def test_favourites_are_added_and_deleted_for_good(machine):
     user.click(*DELETE_ALL, box=(670, 90, 1004, 300))
     assert save_and_come_back(user) is None
     assert machine.variables.get("CheckFavDelAll", ZELT_GUID) == b"\1"
+
+
+def test_a_found_setting_is_edited_and_saved(machine):
+    user = SetupUser(machine).power_on()
+    open_page(user, "f9")
+    machine.type("asset")
+    user.press("ret", *"lab7", box=RESULTS)
+    machine.press("ret")
+    save_and_come_back(user)
+    assert machine.variables.get("Setup", SETUP_GUID)[ASSET_TAG].startswith("lab7\0".encode("utf-16-le"))
