@@ -38,10 +38,21 @@ std::u16string AskForName(StringId prompt) {
   return name;
 }
 
+Buffer ReadEarlierFile(const std::u16string& path) {
+  const FilePtr file = OpenVolumeFile(path, EFI_FILE_MODE_READ);
+  return file ? ReadWholeFile(*file) : Buffer();
+}
+
 void SaveFile(const std::u16string& path, ByteView contents) {
+  const Buffer earlier = ReadEarlierFile(path);
   FilePtr file = CreateVolumeFile(path);
   if (!file) return Report(StringId::NtfsNotSupported);
-  if (IsError(FillNewFile(std::move(file), contents))) return Report(StringId::ProfileNotSaved);
+  if (IsError(FillNewFile(std::move(file), contents))) {
+    // The file that was replaced had room before, so it is put back.
+    FilePtr restored = earlier ? CreateVolumeFile(path) : nullptr;
+    if (restored) FillNewFile(std::move(restored), earlier.View());
+    return Report(StringId::ProfileNotSaved);
+  }
   ShowMessageText(StringId::ProfileSavedTitle,
                   FormatText(GetString(StringId::ProfileSavedAs), path), MessageBoxType::kOk);
 }

@@ -93,6 +93,12 @@ TEST_F(UserProfile, AMissingProtectedOrFullDriveIsReported) {
   SaveAs(u"a");
   Dismiss(kNotSaved);
   EXPECT_THAT(usb.List(), testing::IsEmpty());
+
+  const sim::Bytes earlier{1, 2, 3};
+  usb.AddFile(u"a.CMO", earlier);
+  SaveAs(u"a");
+  Dismiss(kNotSaved);
+  EXPECT_EQ(usb.ReadFile(u"a.CMO"), earlier);
 }
 
 TEST_F(UserProfile, AFailingCallbackLeavesTheEarlierFile) {
