@@ -48,7 +48,7 @@ native: packages ## Build the driver and its tests for this machine, with saniti
 
 lint: ## Check the format and run clang-tidy
 	@tools/install_packages.sh clang-format clang-tidy-16
-	@$(call build,native,resource_ids)
+	@$(call build,native,resource_ids board_forms)
 	@clang-format --dry-run --Werror $(SOURCES)
 	@printf '%s\n' $(filter %.cpp,$(SOURCES)) | grep -v -e '^tests/' -e '/freestanding/' | \
 	  xargs -P $(JOBS) -n 4 clang-tidy-16 -p build/native --quiet --extra-arg=-fno-caret-diagnostics
