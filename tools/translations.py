@@ -9,8 +9,10 @@ _CONVERSION = re.compile(r"%[0-9*]*l?[sSacgGrdixX]")
 
 def checked(english, entry, catalogue):
     """The translation in a catalogue's `entry`, which is None when the catalogue lacks it."""
-    if entry is None or not entry.msgstr or entry.msgid != english:
-        return english
+    if entry is None or not entry.msgstr:
+        raise BuildError(f"{catalogue}: {english!r} has no translation")
+    if entry.msgid != english:
+        raise BuildError(f"{entry.where}: the English text has changed to {english!r}")
     if _CONVERSION.findall(entry.msgstr) != _CONVERSION.findall(english):
         raise BuildError(f"{entry.where}: the format specifiers differ from those of {english!r}")
     return entry.msgstr

@@ -19,15 +19,17 @@ def entry(name, text, fixed_id=None, translation=""):
     return f'{comment}msgctxt "{name}"\nmsgid "{text}"\nmsgstr "{translation}"\n\n'
 
 
-def compile_strings(folder, english, french=""):
+def compile_strings(folder, english, translated):
     (folder / "en-US.po").write_text('msgid ""\nmsgstr ""\n"Language: en-US\\n"\n\n' + english)
-    (folder / "fr-FR.po").write_text(french)
+    for language in hii_packages.LANGUAGES.keys() - {hii_packages.SOURCE_LANGUAGE}:
+        (folder / f"{language}.po").write_text(translated)
     return pack_strings.compile_catalogues(folder)
 
 
-def test_strings_keep_fixed_ids_and_fall_back_to_english(tmp_path):
+def test_strings_keep_fixed_ids_in_every_language(tmp_path):
     english = entry("Free", 'a\\r\\n"\n"\\x1b[0m') + entry("Yes", "Yes", fixed_id=5)
-    ids, packages = compile_strings(tmp_path, english, entry("Yes", "Yes", translation="Oui"))
+    free = entry("Free", "a\\r\\n\\x1b[0m", translation="b\\r\\n\\x1b[0m")
+    ids, packages = compile_strings(tmp_path, english, free + entry("Yes", "Yes", translation="Oui"))
 
     def block(text):
         return b"\x14" + (text + "\0").encode("utf-16-le")
@@ -35,21 +37,25 @@ def test_strings_keep_fixed_ids_and_fall_back_to_english(tmp_path):
     assert ids == {"Yes": 5, "Free": 6}
     assert len(packages) == len(hii_packages.LANGUAGES)
     skip_three = b"\x21\x03\x00"
-    blocks = block("Français") + skip_three + block("Oui") + block("a\r\n\x1b[0m") + b"\0"
+    blocks = block("Français") + skip_three + block("Oui") + block("b\r\n\x1b[0m") + b"\0"
     assert packages[1][46:] == b"fr-FR\0" + blocks
 
 
-@pytest.mark.parametrize("english, french, message", [
+@pytest.mark.parametrize("english, translated, message", [
     (entry("A", "a", 7) + entry("B", "b", 7), "", "en-US.po:10: id 7 belongs to A"),
     (entry("A", "a") + entry("A", "b"), "", "used twice"),
     (entry("A", "a", 1), "", "reserved"),
     ('msgctxt "A"\nmsgid "a"\n' + entry("B", "b"), "", "has no msgstr"),
-    (entry("A", "\U0001F600"), "", "UCS-2"),
+    (entry("A", "a"), entry("A", "a", translation="\U0001F600"), "UCS-2"),
+    (entry("A", "a"), "", "'a' has no translation"),
+    (entry("A", "a"), entry("A", "a"), "'a' has no translation"),
+    (entry("A", "new"), entry("A", "old", translation="vieux"), "has changed to 'new'"),
+    (entry("A", "%d of %s"), entry("A", "%d of %s", translation="%s : %d"), "format specifiers"),
     (entry("A", "a"), entry("Gone", "g", translation="p"), "no English string Gone"),
 ])
-def test_faulty_catalogues_are_refused(tmp_path, english, french, message):
+def test_faulty_catalogues_are_refused(tmp_path, english, translated, message):
     with pytest.raises(BuildError, match=message):
-        compile_strings(tmp_path, english, french)
+        compile_strings(tmp_path, english, translated)
 
 
 @pytest.mark.parametrize("second", ["7-other.svg", "8-first.svg", "Unnumbered.svg"])
