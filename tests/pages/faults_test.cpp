@@ -129,6 +129,10 @@ class Faults : public SetupTest {
     machine.Press({F10, Enter});
     Wait();
   }
+  // One, or as many in a row as ZELT_REFUSED_ALLOCATIONS says.
+  void RefuseAllocationsAfter(size_t successes) {
+    machine.pool.FailAfter(successes, NumberFromEnvironment("ZELT_REFUSED_ALLOCATIONS", 1));
+  }
   size_t CountWritesOfASave() {
     const auto count = [this] {
       StartAndEdit();
@@ -248,7 +252,7 @@ TEST_F(Faults, ASaveThatIsRefusedAnAllocationStoresTheEditOrSaysSo) {
   for (const size_t successes : PlacesAmong(InSeparateBoot(countAllocations).value())) {
     const auto save = [&] {
       StartAndEdit();
-      machine.pool.FailAfter(successes, 1);
+      RefuseAllocationsAfter(successes);
       SaveAndReset();
       EXPECT_TRUE(WasReset() ? IsFastBootStored() : IsInSetup() && Shows(kNotSaved));
       return 0;
@@ -268,7 +272,7 @@ TEST_F(Faults, AnAllocationRefusedOnTheWayIntoSetupCrashesNothing) {
   const size_t first = machine.pool.Mark();
   for (const size_t successes : PlacesAmong(InSeparateBoot(enterSetup).value() - first)) {
     const auto tour = [&] {
-      machine.pool.FailAfter(successes, 1);
+      RefuseAllocationsAfter(successes);
       enterSetup();
       if (IsInSetup()) machine.Press({Right, Down, Right, Down, Enter, Esc, F10, Enter});
       EXPECT_NE(machine.State(), sim::RunState::Halted);
