@@ -11,6 +11,7 @@ namespace {
 constexpr uint64_t kMillisecondsPerSecond = 1000;
 constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr size_t kCalibrationMicroseconds = 1000;
+constexpr int kCalibrationRuns = 5;
 
 // A remainder of this many bits can be multiplied by a billion without overflow.
 constexpr int kRemainderBits = 34;
@@ -22,15 +23,22 @@ uint64_t TscToUnits(uint64_t ticks, uint64_t unitsPerSecond) {
   return ticks / rate * unitsPerSecond + (remainder >> shift) * unitsPerSecond / (rate >> shift);
 }
 
+// An interrupted stall lasts too long, and every timer and animation would crawl ever after.
+uint64_t TimeShortestStall() {
+  uint64_t shortest = UINT64_MAX;
+  for (int run = 0; run < kCalibrationRuns; ++run) {
+    const uint64_t before = ReadTimeStampCounter();
+    gBS->Stall(kCalibrationMicroseconds);
+    shortest = std::min(shortest, ReadTimeStampCounter() - before);
+  }
+  return shortest;
+}
+
 }  // namespace
 
 uint64_t GetTscRate() {
   static uint64_t rate = 0;
-  if (rate == 0) {
-    const uint64_t before = ReadTimeStampCounter();
-    gBS->Stall(kCalibrationMicroseconds);
-    rate = std::max<uint64_t>(ReadTimeStampCounter() - before, 1) * kMillisecondsPerSecond;
-  }
+  if (rate == 0) rate = std::max<uint64_t>(TimeShortestStall(), 1) * kMillisecondsPerSecond;
   return rate;
 }
 

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Time-stamp-counter ticks per second, measured once over a stall of one millisecond.
+// Time-stamp-counter ticks per second, measured once over the shortest of a few stalls of one
+// millisecond.
 uint64_t GetTscRate();
 
 uint64_t TscToMilliseconds(uint64_t ticks);
