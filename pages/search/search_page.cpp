@@ -3,7 +3,6 @@
 #include "engine/base/format_text.h"
 #include "engine/base/hii_strings.h"
 #include "engine/base/text.h"
-#include "gui/core/ui_system.h"
 #include "pages/advanced/form_pages.h"
 #include "pages/model/node_widgets.h"
 #include "pages/model/run_state.h"
@@ -41,7 +40,6 @@ void CloseSearchPage() {
   gCurrentTabPage = closed.returnTabPage;
   MarkAllPagesRefresh();
   ReturnToFormPage();
-  GetUiSystem().ResetPointerHover();
 }
 
 void ShowSearchResults(const std::vector<CONTROL_INFO*>& results) {
