@@ -19,6 +19,7 @@ _START_MARK = 0x55AA
 _STATE_OFFSET = 2
 _LIVE_STATES = (0x3F, 0x3E)  # added; added and about to be replaced
 _DELETED = 0x3C
+_UNWRITTEN = 0xFF
 
 
 class Variable(NamedTuple):
@@ -51,6 +52,9 @@ class VariableStore:
             mark, state, attributes, name_size, size, guid = _RECORD.unpack_from(image, offset)
             if mark != _START_MARK:
                 break
+            if state == _UNWRITTEN:
+                # The power went while this header was written: nothing follows it.
+                name_size = size = 0
             data_offset = offset + _RECORD.size + name_size
             if state in _LIVE_STATES:
                 name = image[offset + _RECORD.size : data_offset - 2].decode("utf-16-le")
