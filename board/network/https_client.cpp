@@ -9,6 +9,9 @@ namespace board {
 namespace {
 
 constexpr uint16_t kHttpsPort = 443;
+// Under QEMU the host's TLS engine refuses a good certificate in about one handshake of twenty.
+// Every attempt checks it in full, so a bad one fails them all.
+constexpr int kHandshakeAttempts = 5;
 
 DOWNLOAD_PROGRESS_PROTOCOL gProgress;
 
@@ -30,7 +33,10 @@ EFI_STATUS SendReceive(HTTPS_CLIENT_PROTOCOL*, const EFI_HTTP_MESSAGE* message,
                        EFI_HTTP_MESSAGE* response) {
   const auto request = FormatRequest(*message);
   if (!request) return EFI_INVALID_PARAMETER;
-  const EFI_STATUS status = Exchange(*request, *response);
+  EFI_STATUS status = EFI_SECURITY_VIOLATION;
+  for (int i = 0; i < kHandshakeAttempts && status == EFI_SECURITY_VIOLATION; ++i) {
+    status = Exchange(*request, *response);
+  }
   Log("board: https exchange with %a: %r", request->hostName, status);
   // Or the next transfer would seem to begin where this one ended.
   gProgress.Total = 0;
