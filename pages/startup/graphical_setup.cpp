@@ -62,12 +62,13 @@ PostServicesProtocol MakeGraphicalPostServices() {
   return services;
 }
 
-// However the menu is left without a choice, the default order boots.
+// However the menu is left without a choice, the default order boots; Escape, which the graphical
+// menu reports as EFI_UNSUPPORTED, also runs the hook before a boot.
 EFI_STATUS ShowBootPopupMenu(EFI_HII_HANDLE handle, uint16_t titleId, uint16_t helpId,
                              POST_MENU_ITEM* items, uint16_t count, uint16_t* selection) {
   ShowLoadingPage();
   const EFI_STATUS status = ShowGuiPostMenu(handle, titleId, helpId, items, count, selection);
-  return IsError(status) ? EFI_ABORTED : status;
+  return status == EFI_UNSUPPORTED ? EFI_ABORTED : status;
 }
 
 // Returns when "Enter Setup" was chosen, or nothing could be booted.
