@@ -104,8 +104,6 @@ void EnterSetup() {
     ShowBriskModePage();
 }
 
-bool HasEnteredSetup() { return gSetupModelBuilt; }
-
 void AfterValuesReloaded() {
   HideBltWindow();
   if (GetDisplayLanguage() == gSavedPlatformLang) return;

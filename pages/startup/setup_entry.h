@@ -18,8 +18,5 @@ extern std::string gSavedPlatformLang;
 // fails, setup ends.
 void EnterSetup();
 
-// Whether this run has read the forms.
-bool HasEnteredSetup();
-
 // After values were loaded or discarded: brings back gSavedPlatformLang.
 void AfterValuesReloaded();
