@@ -37,6 +37,9 @@ void OnBootPriorityPageBack() {
 enum class Row { Root, Backdrop, Back, Title, SideList, SideEntry, Entries };
 
 constexpr SkColor kHeadingColour = 0xFFF08040;
+// The side list is light, and its entry darkens like a field when it has the focus.
+constexpr SkColor kSideEntryColour = 0xFFC9CED6;
+constexpr SkColor kSideEntryHoverColour = 0xFFE8EBEF;
 constexpr auto kHeadingStyle = theme::Paragraph(40, kHeadingColour);
 
 constexpr GUI_ATTRIBUTE kEntryStyle[] = {
@@ -104,8 +107,8 @@ constexpr GUI_PAGE_ROW kPriorityRows[] = {
 constexpr GUI_LAYOUT_ATTRIBUTE kLayout[] = {
     {Row::Backdrop, Attribute::Image, SkinImage::BootPageBackdrop},
     {Row::SideEntry, Attribute::TextX, 100},
-    {Row::SideEntry, Attribute::Background, 0xFFC9CED6},
-    {Row::SideEntry, Attribute::HoverBackground, 0xFFE8EBEF},
+    {Row::SideEntry, Attribute::Background, kSideEntryColour},
+    {Row::SideEntry, Attribute::HoverBackground, kSideEntryHoverColour},
     {Row::SideEntry, Attribute::FocusBackground, theme::kField},
     {Row::SideEntry, Attribute::HoverFocusBackground, theme::kField},
     {Row::Entries, Attribute::Orientation, Orientation::Vertical},
