@@ -37,9 +37,8 @@ inline constexpr int kBodySize = 16;
 inline constexpr int kSmallSize = 14;
 inline constexpr int kCaptionSize = 13;
 
-// Between the screen's edge and the content, and between neighbours.
+// Between the screen's edge and the content.
 inline constexpr int kMargin = 20;
-inline constexpr int kGap = 10;
 
 template <typename T, size_t N, size_t M, typename... Rest>
 constexpr auto Join(const std::array<T, N>& first, const std::array<T, M>& second,
