@@ -100,7 +100,6 @@ void CListBox::SetRowCount(size_t count) {
     row->SetTextStyle(TextStyle::Plain);
     row->GetContent()->SetX(kRowTextX);
     row->GetLabel()->SetVerticalAlignment(Alignment::Centre);
-    row->GetLabel()->SetVerticalAlignment(Alignment::Centre);
     rows_.push_back(row);
   }
   const size_t last = count > 0 ? count - 1 : 0;

@@ -7,6 +7,7 @@ namespace {
 
 constexpr float kDeceleration = 1400.0f;  // pixels per second squared
 constexpr float kShortestGlideSeconds = 0.5f;
+constexpr double kMillisecondsPerSecond = 1000.0;
 // Samples taken microseconds apart give speeds whose glide would overflow the coordinates.
 constexpr double kTopSpeed = 100'000.0;
 
@@ -41,7 +42,7 @@ void CKineticScroller::Fling() {
 
   const float seconds =
       std::max({x_.Aim(view->GetX(), vx), y_.Aim(view->GetY(), vy), kShortestGlideSeconds});
-  animation_.SetDuration(static_cast<uint32_t>(seconds * 1000.0));
+  animation_.SetDuration(static_cast<uint32_t>(seconds * kMillisecondsPerSecond));
   animation_.StartAnimation();
 }
 
