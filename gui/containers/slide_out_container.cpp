@@ -51,9 +51,12 @@ void CSlideOutContainer::OnMouseEnter(const POINTER_INPUT& input) {
   Slide(true);
 }
 
+// Home is where the panel stands in its parent, and the pointer is on the screen.
 void CSlideOutContainer::OnMouseLeave(const POINTER_INPUT& input) {
   if (!open_ || slide_.IsRunning()) return;
-  if (GetPointIn(GetView(), input).x + GetView()->GetAbsoluteX() < home_->x) Slide(false);
+  const CView* view = GetView();
+  const int32_t parentX = view->GetParent() ? view->GetParent()->GetAbsoluteX() : 0;
+  if (GetPointIn(view, input).x + view->GetAbsoluteX() < parentX + home_->x) Slide(false);
 }
 
 void CSlideOutContainer::Slide(bool open) {

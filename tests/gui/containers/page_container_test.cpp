@@ -184,6 +184,20 @@ TEST_F(Pages, SlideOutOpensFromItsCornerAndClosesToTheLeft) {
   EXPECT_FALSE(panel->GetView()->IsVisible());
   EXPECT_EQ(panel->GetView()->GetX(), 600);
   EXPECT_EQ(FocusedTile(), 0);
+
+  // Its left edge counts where it stands on the screen, whatever the parent's offset.
+  auto* area = Add<CPageContainer>(page, {300, 0, 700, 500});
+  auto* inner = Add<CSlideOutContainer>(area, {300, 100, 200, 300});
+  MovePointer(785, 110);
+  RunFor(800ms);
+  EXPECT_TRUE(inner->GetContent()->IsVisible());
+  MovePointer(650, 300);
+  MovePointer(620, 300);
+  RunFor(800ms);
+  EXPECT_TRUE(inner->GetView()->IsVisible());
+  MovePointer(590, 300);
+  RunFor(800ms);
+  EXPECT_FALSE(inner->GetView()->IsVisible());
 }
 
 }  // namespace
