@@ -6,9 +6,10 @@ namespace {
 
 constexpr size_t kPollMicroseconds = 500'000;
 constexpr unsigned kPatienceSeconds = 10;
+constexpr uint8_t kParameterRequestListOption = 55;
 
 struct PARAMETER_REQUEST_LIST {
-  EFI_DHCP4_PACKET_OPTION header{.OpCode = 55, .Length = 3};
+  EFI_DHCP4_PACKET_OPTION header{.OpCode = kParameterRequestListOption, .Length = 3};
   uint8_t subnetMask = 1;
   uint8_t router = 3;
   uint8_t nameServer = 6;

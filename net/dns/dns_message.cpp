@@ -12,6 +12,7 @@ constexpr uint16_t kRecursionDesired = 0x0100;
 constexpr uint16_t kRecursionAvailable = 0x0080;
 constexpr uint16_t kTypeAddress = 1;
 constexpr uint16_t kClassInternet = 1;
+constexpr uint16_t kOneQuestion = 1;
 constexpr uint8_t kNamePointer = 0xC0;
 constexpr size_t kMaxLabelLength = 30;
 
@@ -60,7 +61,7 @@ std::optional<EFI_IPv4_ADDRESS> FindAddress(ByteReader& in, uint16_t records) {
 
 std::optional<DnsQuery> BuildDnsQuery(uint16_t id, std::string_view hostName) {
   DnsQuery query;
-  query.U16Be(id).U16Be(kRecursionDesired).U16Be(1).U16Be(0).U16Be(0).U16Be(0);
+  query.U16Be(id).U16Be(kRecursionDesired).U16Be(kOneQuestion).U16Be(0).U16Be(0).U16Be(0);
   do {
     const std::string_view label = hostName.substr(0, hostName.find('.'));
     if (label.empty() || label.size() > kMaxLabelLength) return std::nullopt;

@@ -7,7 +7,9 @@
 #include "platform/runtime/packet_writer.h"
 #include "platform/uefi/network.h"
 
-using DnsQuery = PacketWriter<128>;
+constexpr size_t kMaxDnsQuerySize = 128;
+
+using DnsQuery = PacketWriter<kMaxDnsQuerySize>;
 
 // Nothing for a name that is too long, or has an empty label or one of more than 30 characters.
 std::optional<DnsQuery> BuildDnsQuery(uint16_t id, std::string_view hostName);

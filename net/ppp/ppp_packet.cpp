@@ -6,7 +6,9 @@
 
 namespace {
 
+// An option is its type, its length (the whole option's) and its value.
 constexpr size_t kOptionHeaderSize = 2;
+constexpr size_t kOptionLengthOffset = 1;
 
 }  // namespace
 
@@ -22,7 +24,7 @@ std::optional<LCP_PACKET> ParsePppPacket(ByteView bytes) {
 std::optional<PppOptions> ParsePppOptions(ByteView data) {
   PppOptions options;
   while (!data.empty()) {
-    const size_t length = ReadAt<uint8_t>(data, 1);
+    const size_t length = ReadAt<uint8_t>(data, kOptionLengthOffset);
     if (length < kOptionHeaderSize || length > data.size()) return std::nullopt;
     const ByteView whole = data.first(length);
     options.push_back({whole[0], whole.subspan(kOptionHeaderSize), whole});

@@ -50,8 +50,11 @@ struct PPPOE_TAGS {
   std::string_view error;  // the name of an error tag
 };
 
+// What the tags of one of our discovery frames may take.
+constexpr size_t kMaxTagBytes = 1484;
+
 using EthernetFrame = PacketWriter<kEthernetHeaderSize + kEthernetMtu>;
-using PppoeTagList = PacketWriter<1484>;
+using PppoeTagList = PacketWriter<kMaxTagBytes>;
 
 // Both log what is wrong. The results point into the bytes.
 std::optional<PPPOE_FRAME> PPPOE_Check_Frame(ByteView bytes);

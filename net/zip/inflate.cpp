@@ -48,6 +48,12 @@ constexpr RANGE kRepeats[] = {{3, 2}, {3, 3}, {11, 7}};
 constexpr uint8_t kCodeLengthOrder[] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                         11, 4,  12, 3, 13, 2, 14, 1, 15};
 
+// The counts at the head of a dynamic block, and the size of each length of the code-length code.
+constexpr RANGE kLiteralCount{kFirstLengthSymbol, 5};
+constexpr RANGE kDistanceCount{1, 5};
+constexpr RANGE kCodeLengthCount{4, 4};
+constexpr int kCodeLengthBits = 3;
+
 struct BLOCK_CODES {
   HuffmanCode literals;
   HuffmanCode distances;
@@ -55,14 +61,24 @@ struct BLOCK_CODES {
 
 std::optional<BLOCK_CODES> gFixedCodes;
 
+// The code of fixed blocks: the length of each run of literal/length symbols, up to its end.
+struct FIXED_RUN {
+  uint16_t end;
+  uint8_t length;
+};
+constexpr FIXED_RUN kFixedLiteralRuns[] = {{144, 8}, {256, 9}, {280, 7}, {288, 8}};
+constexpr uint8_t kFixedDistanceLength = 5;
+
 const BLOCK_CODES& GetFixedCodes() {
   if (gFixedCodes) return *gFixedCodes;
   std::array<uint8_t, HuffmanCode::kMaxSymbols> lengths{};
-  lengths.fill(8);
-  std::fill(&lengths[144], &lengths[256], 9);
-  std::fill(&lengths[256], &lengths[280], 7);
+  uint16_t start = 0;
+  for (const auto [end, length] : kFixedLiteralRuns) {
+    std::fill(lengths.begin() + start, lengths.begin() + end, length);
+    start = end;
+  }
   gFixedCodes.emplace().literals.InflateConstruct(lengths);
-  lengths.fill(5);
+  lengths.fill(kFixedDistanceLength);
   gFixedCodes->distances.InflateConstruct(ByteView(lengths).first(kDistanceSymbols));
   return *gFixedCodes;
 }
@@ -112,9 +128,9 @@ class Inflater {
   }
 
   InflateResult InflateDynamic() {
-    const size_t literalCount = ReadRange({kFirstLengthSymbol, 5});
-    const size_t distanceCount = ReadRange({1, 5});
-    const size_t codeLengthCount = ReadRange({4, 4});
+    const size_t literalCount = ReadRange(kLiteralCount);
+    const size_t distanceCount = ReadRange(kDistanceCount);
+    const size_t codeLengthCount = ReadRange(kCodeLengthCount);
     if (literalCount > kLiteralSymbols || distanceCount > kDistanceSymbols) return TooManyCodes;
 
     std::array<uint8_t, kLiteralSymbols + kDistanceSymbols> storage{};
@@ -136,7 +152,7 @@ class Inflater {
   InflateResult ReadCodeLengths(size_t codeLengthCount, ByteSpan lengths) {
     std::array<uint8_t, std::size(kCodeLengthOrder)> ownLengths{};
     for (const uint8_t symbol : std::span(kCodeLengthOrder).first(codeLengthCount)) {
-      ownLengths[symbol] = in_.InflateBits(3);
+      ownLengths[symbol] = in_.InflateBits(kCodeLengthBits);
     }
     HuffmanCode code;
     if (code.InflateConstruct(ownLengths) != Fit::Complete) return BadCodeLengthCode;
