@@ -1,4 +1,6 @@
 #include "engine/base/languages.h"
+#include "gui/core/desktop.h"
+#include "gui/text/tool_tip.h"
 #include "pages/popups/list_popup.h"
 #include "pages/popups/message_box_page.h"
 #include "pages/popups/progress_popup.h"
@@ -47,9 +49,35 @@ TEST_F(AdvancedMode, ALanguageIsStoredAtOnceAndPreviousValuesUndoIt) {
   Click("Deutsch");
   EXPECT_EQ(GetDisplayLanguage(), "de-DE");
   EXPECT_EQ(ReadPlatformLanguage(), "de-DE");
+  // The form, the bars and the tabs all change at once.
+  for (const char* german : {"Systemdatum", "Zuletzt geändert", "Tasten"}) {
+    EXPECT_TRUE(Shows(german)) << german;
+  }
   machine.Press({F2, Enter});
   EXPECT_TRUE(Shows("System Date"));
   EXPECT_EQ(ReadPlatformLanguage(), "en-US");
+}
+
+TEST_F(AdvancedMode, EveryToolButtonExplainsItselfUnderThePointer) {
+  StartSetup();
+  const CTextLabel* tip = GetDesktop().GetToolTip()->GetLabel();
+  const std::pair<const char*, std::u16string_view> buttons[] = {
+      {"English", u"Select your preferred language"},
+      {"Starlist(F3)", u"Edit the Starlist list"},
+      {"Vixfan Control(F6)", u"Adjust your CPU & chassis fan"},
+      {"Search(F9)", u"Search"},
+      {"Hot Keys", u"Display the hot keys list."},
+  };
+  for (const auto& [button, text] : buttons) {
+    const VIEW_POINT middle = Locate(button);
+    machine.MovePointer(middle.x, middle.y);
+    Wait();
+    EXPECT_TRUE(GetDesktop().GetToolTip()->GetView()->IsVisible()) << button;
+    EXPECT_EQ(tip->GetText(), text) << button;
+    machine.MovePointer(middle.x, middle.y + 200);
+    Wait();
+    EXPECT_FALSE(GetDesktop().GetToolTip()->GetView()->IsVisible()) << button;
+  }
 }
 
 class Popups : public SetupTest {
