@@ -6,7 +6,7 @@
 #include "engine/forms/question_fields.h"
 #include "engine/model/setup_data.h"
 #include "gui/controls/edit_box.h"
-#include "pages/hardware/dram_readings.h"
+#include "pages/hardware/board_info.h"
 #include "pages/model/node_layout.h"
 #include "pages/model/node_widgets.h"
 #include "pages/questions/dynamic_entries.h"
@@ -102,7 +102,7 @@ std::optional<DramInfoKind> GetDramInfoKind(const CONTROL_INFO& control) {
   if (control.type != ControlType::OneOf && control.type != ControlType::String) {
     return std::nullopt;
   }
-  return IsDramInfoQuestion(GetQuestionPrompt(control.question));
+  return gBoardInfo.IsDramQuestion(GetQuestionPrompt(control.question));
 }
 
 // A row must not be left showing a text that its question does not have.
@@ -151,7 +151,7 @@ void AppendPrompt(GUI_NODE& row, QuestionLayout id) {
 void AppendDramReading(GUI_NODE& row, QuestionLayout id, DramReading reading) {
   GUI_NODE& label = AppendRowPart(row, ControlCode::DramReading, id, WidgetKind::PictureLabel);
   label.behaviour.value = [prompt = GetQuestionPrompt(row.control->question), reading] {
-    return GetDramInfoText(prompt, reading);
+    return gBoardInfo.GetDramText(prompt, reading);
   };
   label.behaviour.textStyle = TextStyle::Caption;
   label.refreshCountdown = label.refreshInterval = kReadingInterval;

@@ -11,7 +11,10 @@
 namespace {
 
 using namespace sim::key;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::MatchesRegex;
+using testing::Not;
 
 using AdvancedMode = SetupTest;
 
@@ -78,6 +81,13 @@ TEST_F(AdvancedMode, EveryToolButtonExplainsItselfUnderThePointer) {
     Wait();
     EXPECT_FALSE(GetDesktop().GetToolTip()->GetView()->IsVisible()) << button;
   }
+}
+
+TEST_F(AdvancedMode, AVoltageQuestionShowsTheVoltageNowInUse) {
+  StartSetup();
+  OpenForm("Tuning");
+  EXPECT_THAT(ShownTexts(&Row("SoC Voltage")), Contains(MatchesRegex(R"(1\.02[0-9]V)")));
+  EXPECT_THAT(ShownTexts(&Row("CPU Voltage Mode")), Not(Contains(MatchesRegex(".*V"))));
 }
 
 class Popups : public SetupTest {
