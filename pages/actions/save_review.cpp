@@ -15,6 +15,7 @@ namespace {
 enum class Row { Title, Text, Rule, List, Ok, Cancel };
 
 constexpr int16_t kPageHeight = 786;
+constexpr int16_t kBandHeight = 410;
 
 // The review or the event log, whichever was opened last.
 NodeRef gChangesPage;
@@ -59,7 +60,7 @@ GUI_NODE* Find(Row row) { return FindChildNode(gChangesPage, row); }
 
 void BuildChangesPage(StringId title, StringId text, std::vector<std::u16string> lines) {
   FreeNodeTree(gChangesPage);
-  gChangesPage = BuildBandPopup(410, kRows);
+  gChangesPage = BuildBandPopup(kBandHeight, kRows);
   gChangesPage->frame.height = kPageHeight;
   SetNodeText(Find(Row::Title), title);
   SetNodeText(Find(Row::Text), text);

@@ -67,6 +67,8 @@ constexpr auto kHotKeysStyle = theme::IconButton(SkinImage::HotKeys, SkinImage::
 constexpr auto kSwitchStyle = theme::IconButton(SkinImage::SwitchMode, SkinImage::SwitchModeHot);
 
 constexpr NODE_FRAME kBarButton = {0, 0, 0, 26};
+// Right of the form host, between the bars.
+constexpr NODE_FRAME kMonitorPanelFrame = {824, 121, 200, 607};
 constexpr GUI_PAGE_ROW kDivider = {
     Row::Decoration, Row::BottomBar, Picture, {0, 0, 1, 26}, theme::kRuleFill};
 
@@ -190,7 +192,7 @@ GUI_NODE* FindShellPart(ShellPart part) {
 void BuildAdvancedModePage() {
   BuildAdvancedModeShell();
   BuildAdvancedModeTabs();
-  BuildHardwareMonitorPanel(*gAdvancedModeRoot, {824, 121, 200, 607});
+  BuildHardwareMonitorPanel(*gAdvancedModeRoot, kMonitorPanelFrame);
   for (const EFI_FORM_ID formId : kPrebuiltForms) {
     if (const PAGE_INFO* page = FindPageByForm(formId)) ProvideFormPage(page->pageId);
   }

@@ -28,9 +28,11 @@ constexpr SAFE_RANGE k12VMillivolts{10800, 13200};
 constexpr SAFE_RANGE kCpuCelsius{INT64_MIN, 84};
 constexpr SAFE_RANGE kBoardCelsius{INT64_MIN, 59};
 
-// Offsets in `VixFan` of the settings for the lowest good speed; 0 is "no limit".
+// Offsets in `VixFan` of the settings for the lowest good speed; 0 is "no limit", and each step
+// above it is worth 100 RPM more.
 constexpr size_t kCpuFanLimitByte = 4;
 constexpr size_t kChassisFanLimitByte = 22;
+constexpr int64_t kRpmPerLimitStep = 100;
 
 std::u16string_view WarningFor(int64_t value, SAFE_RANGE safe) {
   return value < safe.lowest || value > safe.highest ? kWarningColor : u"";
@@ -56,7 +58,7 @@ std::u16string FanText(Sensor fan, uint8_t limitSetting, uint64_t* speedOut) {
   const int64_t speed = ReadPlatformSensor(fan);
   if (speedOut) *speedOut = speed;
   if (speed == 0) return FormatText(u"%sN/A", kLabelColor);
-  const int64_t limit = limitSetting == 0 ? 0 : (limitSetting + 1) * 100;
+  const int64_t limit = limitSetting == 0 ? 0 : (limitSetting + 1) * kRpmPerLimitStep;
   return FormatText(u"%s%d RPM", speed <= limit ? kWarningColor : u"", speed);
 }
 

@@ -8,9 +8,10 @@ constexpr uint32_t kExtendedSignatureLeaf = 0x80000001;
 
 std::optional<ProcessorFamily> GetProcessorFamily() {
   constexpr uint32_t kFamilyMask = 0x0FFF0F00;
+  constexpr uint32_t kPackageTypeShift = 28;
   constexpr uint32_t kSocketAm4 = 2;
   const CPUID_RESULT signature = ReadCpuid(kExtendedSignatureLeaf);
-  if (signature.ebx >> 28 != kSocketAm4) return std::nullopt;
+  if (signature.ebx >> kPackageTypeShift != kSocketAm4) return std::nullopt;
   return ProcessorFamily{signature.eax & kFamilyMask};
 }
 

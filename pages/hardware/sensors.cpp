@@ -5,6 +5,9 @@
 
 namespace {
 
+// The monitor measures temperatures in tenths of a degree.
+constexpr int64_t kTenthsPerDegree = 10;
+
 int64_t ReadSystemInfo(uint32_t SystemInfoDataProtocol::*field) {
   const auto* data = LocateProtocol<SystemInfoDataProtocol>();
   return data ? data->*field : 0;
@@ -28,9 +31,10 @@ int64_t ReadPlatformSensor(Sensor sensor) {
     case Sensor::CoreRatio: return ReadSystemInfo(&Data::coreRatioThousandths);
     case Sensor::MemoryClock: return ReadSystemInfo(&Data::memoryMhz);
     case Sensor::MemorySize: return ReadSystemInfo(&Data::memoryMb);
-    case Sensor::CpuTemperature: return ReadMonitor(&Monitor::GetTemperature, CpuTemperature) / 10;
+    case Sensor::CpuTemperature:
+      return ReadMonitor(&Monitor::GetTemperature, CpuTemperature) / kTenthsPerDegree;
     case Sensor::BoardTemperature:
-      return ReadMonitor(&Monitor::GetTemperature, BoardTemperature) / 10;
+      return ReadMonitor(&Monitor::GetTemperature, BoardTemperature) / kTenthsPerDegree;
     case Sensor::CoreVoltage: return ReadMonitor(&Monitor::GetVoltage, CoreVoltage);
     case Sensor::Supply12V: return ReadMonitor(&Monitor::GetVoltage, Supply12V);
     case Sensor::Supply5V: return ReadMonitor(&Monitor::GetVoltage, Supply5V);

@@ -125,8 +125,24 @@ std::u16string PortText(size_t port, std::u16string_view drive, bool asSata = fa
 
 // The answer to IDENTIFY DEVICE, which counts in 16-bit words.
 class IdentifyData {
+  static constexpr size_t kSize = 512;
+  static constexpr size_t kConfigWord = 0;
+  static constexpr uint16_t kAtapiDevice = 0x8000;
+  static constexpr size_t kModelFirstWord = 27;
+  static constexpr size_t kModelLastWord = 46;
+  static constexpr size_t kSectorsWord = 60;  // 32 bits
+  static constexpr size_t kCommandSetsWord = 83;
+  static constexpr uint16_t kLongAddresses = 0x0400;
+  static constexpr size_t kLongSectorsWord = 100;  // 64 bits
+  static constexpr size_t kSectorSizeWord = 106;
+  // Valid (bit 14 set, bit 15 clear), and the logical sector is longer than 256 words.
+  static constexpr uint16_t kSectorSizeMask = 0xD000;
+  static constexpr uint16_t kLongLogicalSector = 0x5000;
+  static constexpr size_t kLogicalSectorWords = 117;  // 32 bits
+  static constexpr uint64_t kDefaultSectorSize = 512;
+
  public:
-  explicit IdentifyData(EFI_DISK_INFO_PROTOCOL& disk) : bytes_(Buffer::Allocate(512)) {
+  explicit IdentifyData(EFI_DISK_INFO_PROTOCOL& disk) : bytes_(Buffer::Allocate(kSize)) {
     uint32_t size = bytes_.size();
     EFI_STATUS status = disk.Identify(&disk, bytes_.data(), &size);
     if (status == EFI_BUFFER_TOO_SMALL && bytes_.Resize(size))
@@ -135,20 +151,23 @@ class IdentifyData {
   }
 
   bool Ok() const { return !bytes_.empty(); }
-  bool IsAtapi() const { return (Word(0) & 0x8000) != 0; }
+  bool IsAtapi() const { return (Word(kConfigWord) & kAtapiDevice) != 0; }
 
   std::string Model() const {
     std::string model;
-    for (size_t word = 27; word <= 46; ++word)
+    for (size_t word = kModelFirstWord; word <= kModelLastWord; ++word)
       model += {static_cast<char>(Word(word) >> 8), static_cast<char>(Word(word))};
     return model.erase(model.find_last_not_of(std::string_view(" \0", 2)) + 1);
   }
 
   uint64_t Capacity() const {
-    const bool longAddresses = (Word(83) & 0x0400) != 0;
-    const bool longSectors = longAddresses && (Word(106) & 0xD000) == 0x5000;
-    const uint64_t sectors = longAddresses ? Word<uint64_t>(100) : Word<uint32_t>(60);
-    return sectors * (longSectors ? uint64_t{Word<uint32_t>(117)} * 2 : 512);
+    const bool longAddresses = (Word(kCommandSetsWord) & kLongAddresses) != 0;
+    const bool longSectors =
+        longAddresses && (Word(kSectorSizeWord) & kSectorSizeMask) == kLongLogicalSector;
+    const uint64_t sectors =
+        longAddresses ? Word<uint64_t>(kLongSectorsWord) : Word<uint32_t>(kSectorsWord);
+    return sectors * (longSectors ? uint64_t{Word<uint32_t>(kLogicalSectorWords)} * sizeof(uint16_t)
+                                  : kDefaultSectorSize);
   }
 
  private:

@@ -55,7 +55,11 @@ CFanChart& GetChart(size_t fan = gCurrentFan) {
 
 FanSet GetChartSet() { return FanSet{GetChart().GetControlForm()}; }
 
-PLOT_AREA GetPlotArea() { return ScalePlotArea({495, 246}); }
+// The chart's plot, inside a margin of kChartMargin.
+constexpr int16_t kChartMargin = 10;
+constexpr PLOT_AREA kPlotArea = {495, 246};
+
+PLOT_AREA GetPlotArea() { return ScalePlotArea(kPlotArea); }
 
 // Shows the fan's record in force. A new calibration may have raised its minimum duty.
 void LoadChart(size_t fan) {
@@ -247,7 +251,8 @@ constexpr GUI_ATTRIBUTE kFanOff[] = {
 };
 
 constexpr GUI_ATTRIBUTE kFanList[] = {{Attribute::ListSpacing, 6}};
-constexpr GUI_ATTRIBUTE kChart[] = {{Attribute::CurveOffsetX, 10}, {Attribute::CurveOffsetY, 10}};
+constexpr GUI_ATTRIBUTE kChart[] = {{Attribute::CurveOffsetX, kChartMargin},
+                                    {Attribute::CurveOffsetY, kChartMargin}};
 constexpr GUI_ATTRIBUTE kPoint[] = {{Attribute::Image, SkinImage::ChartPoint},
                                     {Attribute::FocusImage, SkinImage::ChartPointFocus},
                                     {Attribute::HoverImage, SkinImage::ChartPointHover}};
