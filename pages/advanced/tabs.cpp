@@ -169,8 +169,6 @@ void BuildAdvancedModeTabs() {
   }
 }
 
-bool IsStarlistTabActive() { return gAdvancedModeRoot && State().starlistActive; }
-
 void SelectTabByForm(EFI_FORM_ID formId) {
   if (const TAB* tab = FindTab(&TAB::formId, formId)) OpenTab(*tab);
 }

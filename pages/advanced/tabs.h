@@ -2,6 +2,3 @@
 #pragma once
 
 void BuildAdvancedModeTabs();
-
-// Whether the open page was reached from the Starlist tab.
-bool IsStarlistTabActive();
