@@ -95,7 +95,7 @@ void PlaceList(GUI_NODE& panel, GUI_NODE& list, int16_t roomAbove, int16_t roomB
   list.frame.height -= 2 * kListInset + roomAbove;
 }
 
-// A screenshot frees the list when it is done.
+// The list is freed when the user profiles are left, and stays empty until a drive is there.
 void RestoreVolumeList() {
   if (gVolumeList.empty()) RefreshVolumeList();
 }

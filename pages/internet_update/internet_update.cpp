@@ -61,7 +61,8 @@ void DownloadAndFlash() {
 
 constexpr auto kDownloadIcon = theme::Picture(SkinImage::Download);
 constexpr auto kFileName = theme::Line(20, theme::kText);
-constexpr auto kWaitNotice = theme::Line(theme::kSmallSize, 0xFFFFF100);
+constexpr SkColor kNoticeYellow = 0xFFFFF100;
+constexpr auto kWaitNotice = theme::Line(theme::kSmallSize, kNoticeYellow);
 
 constexpr GUI_PAGE_ROW kOfferRows[] = {
     {Row::Decoration, {}, Picture, {272, 350, 48, 48}, kDownloadIcon},

@@ -11,6 +11,8 @@ namespace {
 
 enum class Row { Title, Help, Rule, List, Ok, Cancel };
 
+constexpr int16_t kBandHeight = 484;
+
 constexpr ROW_BEHAVIOUR kLeaveButton = {.onActivate = LeavePopup};
 
 // Only activating a row makes a choice, so the two buttons do the same.
@@ -58,7 +60,7 @@ std::optional<size_t> ShowListPopup(const LIST_POPUP& popup) {
     OpenMessageBox(StringId::Error, StringId::NoValidFile);
     return std::nullopt;
   }
-  const NodeRef page = BuildBandPopup(484, kRows);
+  const NodeRef page = BuildBandPopup(kBandHeight, kRows);
   page->overlay = true;
   if (!popup.title.empty()) SetNodeText(FindChildNode(page, Row::Title), popup.title);
   SetNodeText(FindChildNode(page, Row::Help), popup.help);

@@ -14,6 +14,8 @@ namespace {
 
 enum class Row { Title, Text, Ok, Cancel };
 
+constexpr int16_t kBandHeight = 350;
+
 constexpr int16_t kOkX = 520;
 constexpr int16_t kLoneOkX = 480;
 
@@ -85,7 +87,7 @@ uint8_t AskModally(std::u16string_view title, std::u16string_view text, uint8_t 
 
 void BuildMessageBoxPage() {
   if (gMessageBoxPage) return;
-  gMessageBoxPage = BuildBandPopup(350, kRows);
+  gMessageBoxPage = BuildBandPopup(kBandHeight, kRows);
   gMessageBoxPage->overlay = true;
 }
 

@@ -14,6 +14,8 @@ namespace {
 
 enum class Row { Title, Text, Percentage, Bar };
 
+constexpr int16_t kBandHeight = 350;
+
 constexpr size_t kComplete = 100;
 constexpr size_t kMostDots = 3;
 
@@ -59,7 +61,7 @@ void ShowProgress(const char16_t* title, const char16_t* text, size_t percent,
 }  // namespace
 
 void BuildProgressPopup() {
-  if (!gProgressPage) gProgressPage = BuildBandPopup(350, kRows);
+  if (!gProgressPage) gProgressPage = BuildBandPopup(kBandHeight, kRows);
 }
 
 EFI_STATUS ShowGuiProgressBox(ProgressBoxAction action, const char16_t* title, const char16_t* text,

@@ -11,6 +11,8 @@ namespace {
 
 enum class Row { Title, Prompt, Field, Ok, Cancel };
 
+constexpr int16_t kBandHeight = 400;
+
 void OnTextEntryOk() {
   FindChildNode(gCurrentPageNode, Row::Field)->View()->OnKey(ACTION_SELECT);
   LeavePopup();
@@ -52,7 +54,7 @@ constexpr GUI_PAGE_ROW kRows[] = {
 void ShowGuiTextEntryBox(EFI_HII_HANDLE handle, EFI_STRING_ID titleId, EFI_STRING_ID promptId,
                          std::span<char16_t> buffer) {
   if (buffer.empty()) return;
-  const NodeRef page = BuildBandPopup(400, kRows);
+  const NodeRef page = BuildBandPopup(kBandHeight, kRows);
   if (handle) {
     SetNodeText(FindChildNode(page, Row::Title), GetHiiStringById(handle, titleId));
     SetNodeText(FindChildNode(page, Row::Prompt), GetHiiStringById(handle, promptId));

@@ -13,6 +13,8 @@ VOLUME_LIST gVolumeList;
 
 namespace {
 
+constexpr unsigned kMegabyteShift = 20;
+
 bool IsUsbVolume(EFI_HANDLE handle) {
   bool usb = false;
   for (const DEVICE_PATH_NODE& node : SplitDevicePath(DevicePathOfHandle(handle))) {
@@ -29,7 +31,7 @@ std::optional<uint64_t> ReadMegabytes(EFI_HANDLE handle) {
   if (!root) return std::nullopt;
   const Buffer info = ReadFileInfo(*root, EFI_FILE_SYSTEM_INFO::kGuid);
   if (info.size() < offsetof(EFI_FILE_SYSTEM_INFO, VolumeLabel)) return std::nullopt;
-  return reinterpret_cast<const EFI_FILE_SYSTEM_INFO*>(info.data())->VolumeSize >> 20;
+  return reinterpret_cast<const EFI_FILE_SYSTEM_INFO*>(info.data())->VolumeSize >> kMegabyteShift;
 }
 
 VOLUME_LIST EnumerateFileSystems() {
