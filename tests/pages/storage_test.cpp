@@ -1,6 +1,8 @@
 #include "net/ports.h"
 #include "pages/storage/volume_files.h"
 #include "pages/storage/volume_list.h"
+#include "platform/uefi/device_path.h"
+#include "tests/sim/device_paths.h"
 #include "tests/sim/fixture.h"
 
 namespace {
@@ -23,6 +25,33 @@ TEST_F(StorageTest, UsbVolumesKeepTheirPlaceBehindOneThatCannotBeOpened) {
   EXPECT_EQ(usb[1].usbDisplayName, u"fs1:\\ [USB 64 MB]");
   EXPECT_EQ(ParseVolumeNumber(u"fs10:\\1"), 10u);
   EXPECT_FALSE(OpenVolumeFile(u"fs99999999999999999999999:\\", EFI_FILE_MODE_READ));
+}
+
+TEST_F(StorageTest, AVolumeIsOnUsbByTheFirstNodesOfItsPath) {
+  static EFI_SIMPLE_FILE_SYSTEM_PROTOCOL unreadable{
+      0, [](auto*, EFI_FILE_PROTOCOL**) { return EFI_NO_MEDIA; }};
+  const sim::Bytes cdRom = sim::MakeNode(PathNode::CdRom, Bytes(20));
+  const sim::Bytes nvme = sim::MakeNode(PathNode::NvmeNamespace, Bytes(12));
+  const sim::Bytes disk = sim::PartitionNode(1, 0, 2048, 4096);
+  const std::pair<std::vector<sim::Bytes>, bool> cases[] = {
+      {{sim::UsbNode(1), disk}, true},
+      {{sim::UsbNode(1), sim::UsbNode(2), disk}, true},
+      {{sim::UsbNode(1), sim::SataNode(0), disk}, true},
+      {{sim::UsbNode(1), cdRom}, false},
+      {{sim::SataNode(0), sim::UsbNode(1), disk}, false},
+      {{nvme, sim::UsbNode(1), disk}, false},
+      {{disk}, false},
+  };
+  for (const auto& [nodes, usb] : cases) {
+    std::vector<sim::Bytes> path = {sim::PciRootNode(), sim::PciNode(20, 0)};
+    path.insert(path.end(), nodes.begin(), nodes.end());
+    machine.handles.Install(&unreadable, machine.handles.InstallPath(sim::MakePath(path)));
+  }
+  ASSERT_EQ(RefreshVolumeList(), EFI_SUCCESS);
+  ASSERT_EQ(gVolumeList.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(gVolumeList[i].isUsb, cases[i].second) << i;
+  EXPECT_EQ(GetUsbVolumes().back().name, u"fs2:\\");
 }
 
 TEST_F(StorageTest, ListsFoldersAndFilesWithEitherTextInTheirName) {
