@@ -1,4 +1,6 @@
 #include "engine/model/post_status.h"
+#include "platform/protocols/drive_security.h"
+#include "platform/uefi/services.h"
 #include "tests/pages/setup_test.h"
 
 namespace {
@@ -107,6 +109,31 @@ TEST_F(PasswordDialog, ASavedAdministratorPasswordIsAskedForOnlyOnEnteringSetup)
   OpenForm("Main", {"Security", kAdministrator});
   Fill({u"abc", u"", u""});
   EXPECT_TRUE(Shows("Clear Old Password. Continue?"));
+}
+
+TEST_F(PasswordDialog, ADrivePasswordIsCheckedByTheDriveAndClearedByAnEmptyOne) {
+  constexpr char kDrivePassword[] = "Set User Password";
+  const auto isLockable = [] {
+    auto* drive = LocateProtocol<HddSecurityProtocol>();
+    uint16_t status = 0;
+    drive->GetStatus(drive, &status);
+    return (status & HddStatus::kEnabled) != 0;
+  };
+  StartSetup("security-drive");
+  OpenForm("Main", {"Security", "P5:Zelt Secure Disk"});
+  Activate(kDrivePassword);
+  EXPECT_FALSE(Shows(kCurrent));
+  Fill({u"abc", u"abc"});
+  EXPECT_TRUE(isLockable());
+
+  Activate(kDrivePassword);
+  Fill({u"abd", u"", u""});
+  EXPECT_TRUE(Shows("Invalid Current Password. Retry?"));
+  machine.Press(Enter);
+  Fill({u"abc", u"", u""});
+  EXPECT_FALSE(Shows("Clear Old Password"));
+  EXPECT_FALSE(isLockable());
+  EXPECT_EQ(Focused(), kDrivePassword);
 }
 
 }  // namespace
