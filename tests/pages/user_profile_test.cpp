@@ -85,6 +85,8 @@ TEST_F(UserProfile, AMissingProtectedOrFullDriveIsReported) {
   Dismiss("Unable to launch Zelt User Profile");
   usb.Plug();
   Activate(kItem);
+  SaveAs(u"");
+  EXPECT_TRUE(Shows("[F2] Save as a new *.CMO file"));
   usb.writeProtected = true;
   SaveAs(u"a");
   Dismiss("is not supported");
