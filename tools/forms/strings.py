@@ -35,10 +35,14 @@ class StringTable:
         self.named = {}
 
     def id_of(self, text):
-        """Equal texts share an id, unless they are pinned. None is id 0."""
+        """Equal texts share an id, unless they are pinned. None is id 0. A verbatim text keeps apart
+        from an equal one that is translated, such as the "Standard" defaults and a choice."""
         if text is None:
             return 0
-        key = ("pinned", text.key) if isinstance(text, Pinned) else text
+        if isinstance(text, Pinned):
+            key = ("pinned", text.key)
+        else:
+            key = ("verbatim" if isinstance(text, Verbatim) else "translated", str(text))
         if key not in self._ids:
             fixed = isinstance(text, Pinned) and isinstance(text.key, int)
             self._ids[key] = text.key if fixed else next(self._free_ids)
