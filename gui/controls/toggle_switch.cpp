@@ -1,5 +1,7 @@
 #include "gui/controls/toggle_switch.h"
 
+#include "engine/base/hii_strings.h"
+
 namespace {
 
 constexpr int32_t kTextSize = 14;
@@ -54,21 +56,22 @@ void CToggleSwitch::SetAttributes(AttributeList list) {
       kOffAttributes[look].Apply(attribute, offImages_[look]);
     }
   }
-  ShowTexts(u"On", u"Off");
+  ShowTexts();
   UpdateStateColours();
 }
 
 void CToggleSwitch::SetText(WidgetValue value) {
   CControl::SetText(std::move(value));
   if (!GetValue().IsEmpty()) on_ = static_cast<uint8_t>(GetValue().Number()) != 0;
-  if (left_->GetText().empty()) ShowTexts(u"ON", u"OFF");
+  // Again, for a page shows its values anew after a change of language.
+  ShowTexts();
   UpdateStateColours();
 }
 
-void CToggleSwitch::ShowTexts(std::u16string_view on, std::u16string_view off) {
+void CToggleSwitch::ShowTexts() {
   const bool fanMode = texts_ != ::ToggleTexts::OnOff;
-  left_->SetText(fanMode ? u"PWM" : on);
-  right_->SetText(fanMode ? u"DC" : off);
+  left_->SetText(fanMode ? u"PWM" : GetString(StringId::SwitchOn));
+  right_->SetText(fanMode ? u"DC" : GetString(StringId::SwitchOff));
   for (const CTextLabel* label : {left_, right_}) {
     label->GetView()->SetVisible(texts_ != ::ToggleTexts::None);
   }

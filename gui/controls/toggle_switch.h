@@ -25,7 +25,7 @@ class CToggleSwitch final : public CControl {
   void OnHeightChanged() override;
 
  private:
-  void ShowTexts(std::u16string_view on, std::u16string_view off);
+  void ShowTexts();
   void ShowImage(Look look);
 
   CView* imageView_;

@@ -72,7 +72,7 @@ constexpr GUI_PAGE_ROW FactRow() {
 
 constexpr auto kPanels = theme::Picture(SkinImage::BriskPanels);
 constexpr auto kLogo = theme::Picture(SkinImage::Logo);
-constexpr auto kTitle = theme::Picture(SkinImage::BriskTitle);
+constexpr auto kTitle = theme::Line(theme::kTitleSize, theme::kText);
 constexpr auto kToolBar = theme::Picture(SkinImage::ToolBarBackdrop);
 constexpr auto kPanelRule = theme::Picture(SkinImage::PanelRule);
 constexpr auto kLanguageButton = theme::IconButton(SkinImage::Language, SkinImage::LanguageHot);
@@ -102,7 +102,7 @@ constexpr GUI_PAGE_ROW kTopRows[] = {
     {Row::Page, Row::Root, WidgetKind::Page, kFullScreen, {}, {}, {.onEvent = OnPageEvent}},
     {Row::Picture, Row::Page, WidgetKind::Picture, kFullScreen, kPanels},
     {Row::Logo, Row::Page, WidgetKind::Picture, {19, 15, 67, 14}, kLogo},
-    {Row::Picture, Row::Page, WidgetKind::Picture, {105, 13, 360, 19}, kTitle},
+    {Row::Text, Row::Page, WidgetKind::Label, {105, 9, 500, 26}, kTitle, StringId::BriskModeTitle},
 
     {Row::TopBar, Row::Page, WidgetKind::Page, {0, 0, 1024, 80}},
     {Row::Clock,
