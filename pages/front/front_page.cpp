@@ -51,10 +51,18 @@ ButtonOrder gFrontPageOrder = kDefaultOrder;
 
 enum class Row { Root, Backdrop, Buttons, Footer, Title, Button };
 
-// The card fills only the top of its button, which puts the caption below the icon.
+constexpr int32_t kTileWidth = 168;
+constexpr int32_t kTileHeight = 180;
+
+// The card fills only the top of its button, which puts the caption below the icon. A caption
+// too long for the card takes a second line.
+constexpr int32_t kCardWidth = 160;
+constexpr int32_t kCaptionX = 14;
 constexpr GUI_ATTRIBUTE kTileStyle[] = {
     {Attribute::TextSize, 16},
-    {Attribute::TextX, 14},
+    {Attribute::TextX, kCaptionX},
+    {Attribute::AutoSize, false},
+    {Attribute::TextPaddingRight, kTileWidth - kCardWidth + kCaptionX},
     {Attribute::TextAlignY, Alignment::Centre},
     {Attribute::TextColour, kColorWhite},
 };
@@ -95,7 +103,7 @@ void AppendButton(GUI_NODE& strip, uint16_t number) {
   SetButtonImages(AppendChildNode(strip, {Row::Button,
                                           {},
                                           WidgetKind::PushButton,
-                                          {0, 40, 168, 180},
+                                          {0, 40, kTileWidth, kTileHeight},
                                           kTileStyle,
                                           caption,
                                           {.onActivate = onActivate}}),
