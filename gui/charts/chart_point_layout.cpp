@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/base/format_text.h"
+#include "engine/base/hii_strings.h"
 #include "gui/layout/item_layout.h"
 #include "gui/widgets/axis.h"
 #include "gui/widgets/pointer_tip.h"
@@ -83,9 +84,9 @@ void CChartPointLayout::OnPointMoved(CView* view) {
 
   CWidget* widget = CWidget::Of(point);
   if (!widget || !widget->GetMoveTracker().IsRegistered()) return;
-  ShowPointerTip(FormatText(u"Temperature: %d°C\nFan Power Duty: %d%c", TemperatureOf(point),
-                            DutyOf(point), u'%'),
-                 kTipWidth);
+  ShowPointerTip(
+      FormatText(GetString(StringId::FanPointTip), TemperatureOf(point), DutyOf(point), u'%'),
+      kTipWidth);
 }
 
 void CChartPointLayout::ConstrainX(size_t index) {

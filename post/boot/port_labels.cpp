@@ -5,6 +5,7 @@
 
 #include "engine/base/device_names.h"
 #include "engine/base/format_text.h"
+#include "engine/base/hii_strings.h"
 #include "engine/base/text.h"
 #include "engine/boot_options/boot_media.h"
 #include "engine/boot_options/boot_options.h"
@@ -95,7 +96,7 @@ std::u16string DescribeDrive(ByteView shortPath) {
   const Buffer path = ExpandHardDrivePath(shortPath);
   if (!path) return {};
   if (!LocatePathHandle(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, path.View())) {
-    return u"Drive not present";
+    return GetString(StringId::DriveNotPresent);
   }
   EFI_HANDLE partition = LocatePathHandle(EFI_BLOCK_IO_PROTOCOL::kGuid, path.View());
   EFI_HANDLE disk = FindWholeDisk(partition);
