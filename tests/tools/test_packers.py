@@ -10,6 +10,7 @@ import hii_packages
 import pack_skin
 import pack_strings
 from build_step import BuildError
+from forms.strings import StringTable, Verbatim
 from pack_volume import DRIVER_FILE_GUID, SETUP_DATA_GUID
 from qemu_launcher import FIRMWARE_BUILD
 
@@ -56,6 +57,15 @@ def test_strings_keep_fixed_ids_in_every_language(tmp_path):
 def test_faulty_catalogues_are_refused(tmp_path, english, translated, message):
     with pytest.raises(BuildError, match=message):
         compile_strings(tmp_path, english, translated)
+
+
+def test_a_form_text_equal_to_a_verbatim_one_still_needs_its_translations(tmp_path):
+    table = StringTable()
+    assert table.id_of(Verbatim("Standard")) != table.id_of("Standard")
+    for language in hii_packages.LANGUAGES.keys() - {hii_packages.SOURCE_LANGUAGE}:
+        (tmp_path / f"{language}.po").write_text("")
+    with pytest.raises(BuildError, match="'Standard' has no translation"):
+        table.packages(tmp_path)
 
 
 @pytest.mark.parametrize("second", ["7-other.svg", "8-first.svg", "Unnumbered.svg"])

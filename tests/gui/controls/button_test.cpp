@@ -1,5 +1,6 @@
 // Labels, the three kinds of button, and the toggle switch.
 
+#include "engine/base/languages.h"
 #include "gui/controls/image_button.h"
 #include "gui/controls/picture.h"
 #include "gui/controls/toggle_switch.h"
@@ -122,6 +123,15 @@ TEST_F(ButtonTest, AToggleAsksForTheOtherPositionAndMovesOnlyWhenTold) {
   EXPECT_TRUE(Shows(toggle->GetContent(), SkinImage::ToggleOff));
   Press(Enter);
   EXPECT_EQ(TakeActivations(), Numbers{1});
+}
+
+TEST_F(ButtonTest, AToggleNamesItsHalvesInTheLanguageOfTheLastValue) {
+  auto* toggle = AddControl<CToggleSwitch>({100, 100, 120, 26}, {TextStyle::CheckBox, 1});
+  EXPECT_EQ(toggle->GetLeftLabel()->GetText(), u"On");
+  SetDisplayLanguage("fr-FR");
+  toggle->SetText(0);
+  EXPECT_EQ(toggle->GetLeftLabel()->GetText(), u"Oui");
+  EXPECT_EQ(toggle->GetRightLabel()->GetText(), u"Non");
 }
 
 }  // namespace
