@@ -36,8 +36,11 @@ bool ChildProcess::HasEnded() const {
 
 bool ChildProcess::Wait() {
   int status = 0;
-  return waitpid(id_, &status, 0) == id_ && WIFEXITED(status) &&
-         WEXITSTATUS(status) == EXIT_SUCCESS;
+  const bool ended = waitpid(id_, &status, 0) == id_;
+  // A copy that came back is progress, so a process that waits for one copy after another (a long
+  // run of random visits) hangs only when no copy comes back for that long.
+  if (alarm(0) != 0) alarm(kSecondsOfAHang);
+  return ended && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
 }
 
 Bytes ChildProcess::Results() {
