@@ -73,41 +73,43 @@ void CVerticalListContainer::ScrollTo(int32_t y) {
   GetContent()->SetY(y);
 }
 
-// An item that the top edge cuts ends up whole at the bottom.
-void CVerticalListContainer::PageUp() {
-  const CView* column = GetContent();
+// A page is the list's height, less what keeps whole the item that the edge in that direction
+// cuts: going up it ends at the bottom, going down it starts at the top. None while all fits.
+std::optional<int32_t> CVerticalListContainer::GetPageStep(Direction direction) {
   const SkIRect frame = GetView()->GetBounds();
-  if (column->GetHeight() < frame.height()) return;
-  int32_t step = frame.height();
+  if (GetContent()->GetHeight() < frame.height()) return std::nullopt;
+  const bool down = direction == Direction::Forward;
   for (const CView* item : layout_->GetItems()) {
+    if (!item->IsVisible()) continue;
     const SkIRect bounds = item->GetBounds();
-    if (item->IsVisible() && bounds.top < frame.top && bounds.bottom > frame.top) {
-      step -= bounds.bottom - frame.top;
-      break;
+    if (!down && bounds.top < frame.top && bounds.bottom > frame.top) {
+      const int32_t step = frame.height() - (bounds.bottom - frame.top);
+      return step > 0 ? step : frame.height();
+    }
+    if (down && bounds.bottom > frame.bottom) {
+      const bool cut = bounds.top > frame.top && bounds.top <= frame.bottom;
+      return cut ? bounds.top - frame.top : frame.height();
     }
   }
-  const int32_t amount = std::min(-column->GetY(), step > 0 ? step : frame.height());
+  return frame.height();
+}
+
+void CVerticalListContainer::PageUp() {
+  const auto step = GetPageStep(Direction::Backward);
+  if (!step) return;
+  const int32_t amount = std::min(-GetContent()->GetY(), *step);
   if (amount == 0) return;
-  ScrollTo(column->GetY() + amount);
+  ScrollTo(GetContent()->GetY() + amount);
   FocusFirstInView();
 }
 
-// The first item that is not whole in view ends up at the top.
 void CVerticalListContainer::PageDown() {
+  const auto step = GetPageStep(Direction::Forward);
+  if (!step) return;
   const CView* column = GetContent();
-  const SkIRect frame = GetView()->GetBounds();
-  if (column->GetHeight() < frame.height()) return;
-  int32_t step = frame.height();
-  for (const CView* item : layout_->GetItems()) {
-    const SkIRect bounds = item->GetBounds();
-    if (item->IsVisible() && bounds.bottom > frame.bottom) {
-      if (bounds.top > frame.top && bounds.top <= frame.bottom) step = bounds.top - frame.top;
-      break;
-    }
-  }
   const int32_t bottom = column->GetY() + column->GetHeight();
-  if (bottom <= step) return;
-  const int32_t amount = bottom - step > step ? step : bottom - frame.height();
+  if (bottom <= *step) return;
+  const int32_t amount = bottom - *step > *step ? *step : bottom - GetView()->GetHeight();
   if (amount == 0) return;
   ScrollTo(column->GetY() - amount);
   FocusFirstInView();

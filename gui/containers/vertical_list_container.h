@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "gui/containers/scrolling_container.h"
 #include "gui/layout/list_layout.h"
 
@@ -23,6 +25,7 @@ class CVerticalListContainer final : public CScrollingContainer {
   void Step(Direction direction);
   // Scrolls to that end of the list and returns the view there that can take the focus.
   CView* ScrollToEnd(Direction direction);
+  std::optional<int32_t> GetPageStep(Direction direction);
   void PageUp();
   void PageDown();
   void FocusFirstInView();
