@@ -1,6 +1,14 @@
 #include "gui/text/text_measure.h"
 
+namespace {
+
 // Advances are whole pixels in 16.16; the hinting deltas are 26.6 and round to whole pixels too.
+constexpr int kAdvanceFractionBits = 16;
+constexpr int kDeltaFractionBits = 6;
+constexpr int32_t kHalfDeltaPixel = 1 << (kDeltaFractionBits - 1);
+
+}  // namespace
+
 char32_t CTextPen::Advance() {
   std::u16string_view rest = text_;
   rest.remove_prefix(index_);
@@ -8,7 +16,8 @@ char32_t CTextPen::Advance() {
   index_ = text_.size() - rest.size();
 
   const SkGlyphMetrics glyph = glyphs_.glyphMetrics(character);
-  x_ += (glyph.advance >> 16) + ((glyph.lsbDelta - previousRsbDelta_ + 32) >> 6);
+  x_ += (glyph.advance >> kAdvanceFractionBits) +
+        ((glyph.lsbDelta - previousRsbDelta_ + kHalfDeltaPixel) >> kDeltaFractionBits);
   previousRsbDelta_ = glyph.rsbDelta;
   return character;
 }
