@@ -84,7 +84,6 @@ class CUiSystem {
 
   int32_t GetPointerX() const { return pointerX_; }
   int32_t GetPointerY() const { return pointerY_; }
-  bool IsLeftDown() const { return leftDown_; }
   void ClearLeftDown() { leftDown_ = false; }
   // Null while the toolkit is not started.
   CPointerDeviceAdapter* GetPointerDevice() const { return pointerDevice_.get(); }

@@ -12,8 +12,6 @@ class CInputDispatcher final : public CPointerListener {
   CInputDispatcher();
 
   void SetHitTestRoot(CView* root) { root_ = root; }
-  CView* GetPressedView() const { return pressed_; }
-  CView* GetHoveredView() const { return hovered_; }
   // The coming release of the held button will not be a click.
   void CancelClick() { press_.reset(); }
 
