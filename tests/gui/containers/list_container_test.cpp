@@ -61,6 +61,27 @@ TEST_F(Lists, ContentOnePixelTooLongScrollsByOnePixel) {
   EXPECT_EQ(list->GetContent()->GetY(), -1);
 }
 
+TEST_F(Lists, APageKeepsWholeTheRowThatTheEdgeCutsAndStopsAtTheEnds) {
+  auto* list = Add<CVerticalListContainer>(page, {0, 0, 200, 100});
+  AddTiles(list, 10, 150, 30);
+  const CView* column = list->GetContent();
+  Focus(tiles[0]);
+  const auto page = [&](sim::Key key, int32_t fromY) {
+    list->ScrollTo(fromY);
+    Press(key);
+    RunFor(150ms);
+    return column->GetY();
+  };
+  // The row that the bottom edge cuts comes to the top, and the one that the top edge cuts goes
+  // whole to the bottom.
+  EXPECT_EQ(page(PageDown, 0), -90);
+  EXPECT_EQ(page(PageUp, -100), -20);
+  // Neither end is passed: only the rest of the way is scrolled.
+  EXPECT_EQ(page(PageUp, -20), 0);
+  EXPECT_EQ(page(PageDown, -150), -200);
+  EXPECT_EQ(page(PageDown, -200), -200);
+}
+
 TEST_F(Lists, ColumnFollowsHiddenRowsAndKeepsARaisedRowInPlace) {
   auto* list = Add<CVerticalListContainer>(page, {0, 0, 200, 30}, {{Attribute::ListSpacing, 4}});
   AddTiles(list, 4, 150, 10);
