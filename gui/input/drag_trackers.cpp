@@ -43,12 +43,16 @@ void CDragTracker::Unregister() {
   if (CUiSystem* ui = Singleton<CUiSystem>::Find()) ui->RemovePointerListener(this);
 }
 
+// The first velocity sample runs from the press, not from wherever the last drag ended.
 void CMoveTracker::Begin() {
   sampleCount_ = 0;
   if (!GetView()) return;
   Register();
   grabX_ = GetView()->GetAbsoluteX() - pressX_;
   grabY_ = GetView()->GetAbsoluteY() - pressY_;
+  lastX_ = pressX_;
+  lastY_ = pressY_;
+  lastTicks_ = ReadTimeStampCounter();
 }
 
 void CMoveTracker::Move(int32_t x, int32_t y) {

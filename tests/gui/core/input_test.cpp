@@ -246,6 +246,27 @@ TEST_F(Scrolling, AFlingGlidesToWhereItWouldComeToRest) {
   EXPECT_EQ(content->GetY(), 0);
 }
 
+TEST_F(Scrolling, TheFirstVelocitySampleRunsFromThePress) {
+  CMoveTracker tracker;
+  tracker.SetView(content);
+  machine.clock.frameTime = 0ms;
+  // Five moves, so that the first sample counts; each drag starts where the last did not end.
+  const auto drag = [&](int32_t from, int32_t step) {
+    MovePointer(from, 100);
+    tracker.Begin();
+    sim::Duration due = machine.clock.Now();
+    for (int i = 1; i <= 5; ++i) {
+      machine.tablet.MoveTo(from + i * step, 100);
+      machine.clock.Advance((due += 10ms) - machine.clock.Now());
+      GetUiSystem().RunPass();
+    }
+    tracker.End();
+    return tracker.GetVelocityX();
+  };
+  EXPECT_NEAR(drag(600, 3), 300, 10);
+  EXPECT_NEAR(drag(100, 3), 300, 10);
+}
+
 TEST_F(Scrolling, AShortDragDoesNotFlingAndMinusOneIsARealLimit) {
   Swipe(1);
   RunFor(600ms);
