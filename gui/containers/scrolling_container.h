@@ -17,6 +17,7 @@ class CScrollingContainer : public CContainer {
   CScrollingContainer(CView* parent, DragAxes axes);
 
   CView* GetViewport() const { return scrollBar_->GetView(); }
+  void StopGlide() { scrollBar_->StopGlide(); }
   // The list spacing in screen pixels; scrolling leaves that much room beside an item.
   int32_t GetScrollMargin(Axis axis) const;
   // Scrolls to a view of the list, which may be null, if it reaches beyond that edge.

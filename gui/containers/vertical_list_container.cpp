@@ -32,7 +32,10 @@ void CVerticalListContainer::OnEvent(Notification code) {
   switch (code) {
     case Notification::ApplyOrder: RelayApplyOrder(); return GetView()->Redraw();
     case Notification::ScrollIntoView: return PlaceFocusInView();
-    case Notification::FocusGained: return OnChildFocused();
+    case Notification::FocusGained:
+      // A glide still under way would carry the new focus out of view.
+      StopGlide();
+      return OnChildFocused();
     case Notification::FocusLost: return;
     default:
       if (!OnKey(ToAction(code))) GetView()->BubbleEvent(code);
@@ -70,6 +73,7 @@ void CVerticalListContainer::RevealLastItem() {
 
 void CVerticalListContainer::ScrollTo(int32_t y) {
   StopScrolling();
+  StopGlide();
   GetContent()->SetY(y);
 }
 

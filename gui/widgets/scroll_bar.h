@@ -14,6 +14,8 @@ class CScrollBar final : public CElement {
 
   // Once, with a child of the viewport.
   void SetContent(CView* content);
+  // Ends the glide that a fling started.
+  void StopGlide() { scroller_.Stop(); }
 
   void Draw(SkCanvas& canvas) override;
   void OnLeftDown(const POINTER_INPUT& input) override;

@@ -82,6 +82,30 @@ TEST_F(Lists, APageKeepsWholeTheRowThatTheEdgeCutsAndStopsAtTheEnds) {
   EXPECT_EQ(page(PageDown, -200), -200);
 }
 
+TEST_F(Lists, AKeyEndsAGlideSoThatTheNewFocusStaysInView) {
+  auto* list = Add<CVerticalListContainer>(page, {100, 100, 200, 100});
+  AddTiles(list, 40, 150, 20);
+  Focus(tiles[3]);
+  // A flick upwards: six moves of 5 pixels, 10 ms apart.
+  machine.clock.frameTime = 0ms;
+  MovePointer(150, 190);
+  SetButton(true);
+  sim::Duration due = machine.clock.Now();
+  for (int i = 1; i <= 6; ++i) {
+    machine.tablet.MoveTo(150, 190 - i * 5);
+    machine.clock.Advance((due += 10ms) - machine.clock.Now());
+    GetUiSystem().RunPass();
+  }
+  Release();
+  RunFor(20ms);
+  Press(Down);
+  RunFor(3s);
+  ASSERT_EQ(FocusedTile(), 4);
+  const SkIRect row = tiles[4]->GetView()->GetBounds();
+  EXPECT_GE(row.top, 100);
+  EXPECT_LE(row.bottom, 200);
+}
+
 TEST_F(Lists, ColumnFollowsHiddenRowsAndKeepsARaisedRowInPlace) {
   auto* list = Add<CVerticalListContainer>(page, {0, 0, 200, 30}, {{Attribute::ListSpacing, 4}});
   AddTiles(list, 4, 150, 10);
