@@ -73,14 +73,17 @@ EFI_STATUS BootFlowBoardHotKey() {
 }
 
 constexpr SETUP_PAGE_KEY kMainPage = {.formSetClass = 1, .subclass = 0, .formId = 10004};
+constexpr SETUP_PAGE_KEY kStayInSetupPage = {.formSetClass = 0xF00C, .subclass = 0, .formId = 1};
+constexpr SETUP_PAGE_KEY kClass40Page = {.formSetClass = 0x40, .subclass = 0, .formId = 1};
+constexpr SETUP_PAGE_KEY kClass79Page = {.formSetClass = 0x79, .subclass = 0, .formId = 1};
 
 constexpr BOOT_FLOW_ENTRY gBootFlowTable[] = {
     {.flow = BootFlow::Normal},
     {.flow = BootFlow::BriskUpdate, .page = kMainPage},
     {.flow = BootFlow::BoardSetup, .page = kMainPage},
-    {.flow = BootFlow::StayInSetup, .page = {{0xF00C, 0, 1}}, .stayInSetup = true},
-    {.flow = BootFlow::OpenClass40Page, .page = {{0x40, 0, 1}}},
-    {.flow = BootFlow::OpenClass79Page, .page = {{0x79, 0, 1}}},
+    {.flow = BootFlow::StayInSetup, .page = kStayInSetupPage, .stayInSetup = true},
+    {.flow = BootFlow::OpenClass40Page, .page = kClass40Page},
+    {.flow = BootFlow::OpenClass79Page, .page = kClass79Page},
     {.flow = BootFlow::FirmwareUi, .page = kMainPage},
     {.flow = BootFlow::BoardImage, .handler = BootFlowShowBoardImage},
     {.flow = BootFlow::KeyOption, .handler = BootFlowKeyOption},
