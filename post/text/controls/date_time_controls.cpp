@@ -84,7 +84,8 @@ DateTimeControl::Field DateTimeControl::FieldAt(size_t position) const {
 std::u16string DateTimeControl::FormatField(Field field) const {
   const unsigned values[] = {value_.Month, value_.Day,    value_.Year,
                              value_.Hour,  value_.Minute, value_.Second};
-  return FormatText(field == Field::Year ? u"%04d" : u"%02d", values[static_cast<size_t>(field)]);
+  const unsigned value = values[static_cast<size_t>(field)];
+  return field == Field::Year ? FormatText(u"%04d", value) : FormatTwoDigits(value);
 }
 
 void DateTimeControl::SetField(Field field, unsigned value) {
