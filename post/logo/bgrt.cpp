@@ -23,13 +23,15 @@ using Pixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
 constexpr uint8_t kDisplayed = 1;
 constexpr size_t kMinBmpBufferSize = 0x400000;
 constexpr size_t kBmpPixelSize = 3;
+constexpr uint32_t kBmpFileHeaderSize = 14;
+constexpr uint32_t kBmpInfoHeaderSize = 40;
 
 struct [[gnu::packed]] BMP_HEADER {
   char signature[2] = {'B', 'M'};
   uint32_t fileSize = 0;
   uint32_t reserved = 0;
-  uint32_t pixelOffset = 54;
-  uint32_t infoSize = 40;
+  uint32_t pixelOffset = kBmpFileHeaderSize + kBmpInfoHeaderSize;
+  uint32_t infoSize = kBmpInfoHeaderSize;
   uint32_t width = 0;
   uint32_t height = 0;
   uint16_t planes = 1;
@@ -38,7 +40,7 @@ struct [[gnu::packed]] BMP_HEADER {
   uint32_t imageSize = 0;
   uint32_t unused[4] = {};
 };
-static_assert(sizeof(BMP_HEADER) == 54);
+static_assert(sizeof(BMP_HEADER) == kBmpFileHeaderSize + kBmpInfoHeaderSize);
 
 // The firmware installs a copy of the table, but the picture stays ours.
 ACPI_BOOT_GRAPHICS_TABLE gTable = {
