@@ -23,9 +23,13 @@ struct POSITION {
 // The share of the screen's width or height that a logo takes at most.
 constexpr size_t LogoShare(size_t length) { return length * 4 / 10; }
 
+// The upper golden section lies this many thousandths of the way down: 1 - 1/phi.
+constexpr size_t kGoldenSectionPerMille = 382;
+
 // The top of a picture that is centred on the upper golden section of the screen.
 ptrdiff_t GoldenTop(size_t screenHeight, size_t height) {
-  return static_cast<ptrdiff_t>(screenHeight * 382 / 1000) - static_cast<ptrdiff_t>(height / 2);
+  return static_cast<ptrdiff_t>(screenHeight * kGoldenSectionPerMille / 1000) -
+         static_cast<ptrdiff_t>(height / 2);
 }
 
 POSITION Place(Placement placement, SCREEN_SIZE size, SCREEN_SIZE screen, ptrdiff_t x,
