@@ -15,19 +15,24 @@ using Pixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
 constexpr uint32_t kKeyCount = 10;
 constexpr uint32_t kKeySize = 32;
 constexpr uint32_t kWidth = kKeyCount * kKeySize;
+constexpr uint32_t kGapWidth = 2;  // at each key's left and top
+// Until setup places the keys: centred near the foot of a 1024 x 768 screen.
+constexpr uint32_t kFirstLeft = (1024 - kWidth) / 2;
+constexpr uint32_t kFirstTop = 620;
 constexpr Pixel kGap{0x24, 0x1F, 0x1B, 0};
 constexpr Pixel kKey{0x4A, 0x40, 0x38, 0};
 constexpr Pixel kPressedKey{0x00, 0xB7, 0xF2, 0};
 
 EFI_GRAPHICS_OUTPUT_PROTOCOL* gOutput;
-uint32_t gX = 352;
-uint32_t gY = 620;
+uint32_t gX = kFirstLeft;
+uint32_t gY = kFirstTop;
 uint32_t gLitKey = kKeyCount;
 
 EFI_STATUS GetPixels(BltRedirectProtocol*, void** pixels) {
   auto* pixel = static_cast<Pixel*>(*pixels);
   for (uint32_t y = 0; y < kKeySize; ++y) {
-    for (uint32_t x = 0; x < kWidth; ++x) *pixel++ = x % kKeySize < 2 || y < 2 ? kGap : kKey;
+    for (uint32_t x = 0; x < kWidth; ++x)
+      *pixel++ = x % kKeySize < kGapWidth || y < kGapWidth ? kGap : kKey;
   }
   return EFI_SUCCESS;
 }
