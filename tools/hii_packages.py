@@ -1,4 +1,4 @@
-"""HII string packages and package lists, as the UEFI specification lays them out."""
+"""HII string packages and package lists, in the standard UEFI layout."""
 
 import struct
 import uuid
