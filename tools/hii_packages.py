@@ -28,17 +28,19 @@ _BLOCK_END = 0x00
 _BLOCK_STRING_UCS2 = 0x14
 _BLOCK_SKIP2 = 0x21
 _LANGUAGE_OFFSET = 46
+_PACKAGE_HEADER_SIZE = 4  # 24 bits of length and the type
+_LIST_HEADER_SIZE = 20  # the GUID and the length
 
 
 def package(package_type, body):
     """One package: 24 bits of length, the type, the body."""
-    return struct.pack("<I", (4 + len(body)) | package_type << 24) + body
+    return struct.pack("<I", (_PACKAGE_HEADER_SIZE + len(body)) | package_type << 24) + body
 
 
 def package_list(guid, packages):
     """A package list with the given GUID (text or UUID), closed by the end package."""
     body = b"".join(packages) + package(PACKAGE_END, b"")
-    return uuid.UUID(str(guid)).bytes_le + struct.pack("<I", 20 + len(body)) + body
+    return uuid.UUID(str(guid)).bytes_le + struct.pack("<I", _LIST_HEADER_SIZE + len(body)) + body
 
 
 def _ucs2(text):
