@@ -13,6 +13,8 @@ constexpr EFI_GUID EFI_GLOBAL_VARIABLE = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"_
 constexpr uint32_t EFI_VARIABLE_NON_VOLATILE = 1;
 constexpr uint32_t EFI_VARIABLE_BOOTSERVICE_ACCESS = 2;
 constexpr uint32_t EFI_VARIABLE_RUNTIME_ACCESS = 4;
+constexpr uint32_t EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS = 0x20;
+constexpr uint32_t EFI_VARIABLE_APPEND_WRITE = 0x40;
 
 // The four usual combinations: lost or kept at a reset, hidden from or visible to the OS.
 constexpr uint32_t kVolatileVariable = EFI_VARIABLE_BOOTSERVICE_ACCESS;

@@ -7,12 +7,6 @@
 namespace sim {
 namespace {
 
-constexpr uint32_t kNonVolatile = 0x01;
-constexpr uint32_t kBootServiceAccess = 0x02;
-constexpr uint32_t kRuntimeAccess = 0x04;
-constexpr uint32_t kTimeBasedAuthentication = 0x20;
-constexpr uint32_t kAppend = 0x40;
-
 // Takes the time stamp and the certificate off an authenticated write. As in the secure-boot
 // setup mode, the signature is not checked.
 bool StripAuthentication(Bytes& data) {
@@ -61,7 +55,7 @@ void Variables::RefuseWrites(std::u16string_view name, EFI_STATUS status) {
 Bytes Variables::Save() const {
   Bytes saved;
   for (const auto& [name, guid, attributes, data] : variables_) {
-    if ((attributes & kNonVolatile) == 0) continue;
+    if ((attributes & EFI_VARIABLE_NON_VOLATILE) == 0) continue;
     Append(saved, Pack(name, u'\0', guid, attributes, static_cast<uint32_t>(data.size()), data));
   }
   return saved;
@@ -103,7 +97,9 @@ EFI_STATUS Variables::GetNextVariableName(size_t* size, char16_t* name, EFI_GUID
 
 EFI_STATUS Variables::SetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t attributes,
                                   size_t size, const void* data) {
-  const bool runtimeOnly = (attributes & (kRuntimeAccess | kBootServiceAccess)) == kRuntimeAccess;
+  const bool runtimeOnly =
+      (attributes & (EFI_VARIABLE_RUNTIME_ACCESS | EFI_VARIABLE_BOOTSERVICE_ACCESS)) ==
+      EFI_VARIABLE_RUNTIME_ACCESS;
   if (name == nullptr || *name == 0 || guid == nullptr || (size != 0 && data == nullptr) ||
       runtimeOnly || size > largestVariable) {
     return EFI_INVALID_PARAMETER;
@@ -129,15 +125,16 @@ EFI_STATUS Variables::CheckWriteAllowed(std::u16string_view name) {
 
 EFI_STATUS Variables::Write(Variable variable) {
   auto& [name, guid, attributes, data] = variable;
-  const bool append = (attributes & kAppend) != 0;
-  attributes &= ~kAppend;
+  const bool append = (attributes & EFI_VARIABLE_APPEND_WRITE) != 0;
+  attributes &= ~EFI_VARIABLE_APPEND_WRITE;
   const Variable* existing = Find(name, guid);
   if (existing != nullptr && attributes != 0 && attributes != existing->attributes)
     return EFI_INVALID_PARAMETER;
-  if ((attributes & kTimeBasedAuthentication) != 0 && !StripAuthentication(data))
+  if ((attributes & EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS) != 0 &&
+      !StripAuthentication(data))
     return EFI_SECURITY_VIOLATION;
   if (append && existing != nullptr) data = Pack(existing->data, data);
-  if (data.empty() || (attributes & kBootServiceAccess) == 0) {
+  if (data.empty() || (attributes & EFI_VARIABLE_BOOTSERVICE_ACCESS) == 0) {
     if (existing == nullptr) return append ? EFI_SUCCESS : EFI_NOT_FOUND;
     Erase(name, guid);
   } else {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/uefi/types.h"
+#include "platform/uefi/variables.h"
 #include "tests/sim/bytes.h"
 #include "tests/sim/core/processor.h"
 
@@ -22,13 +23,11 @@ struct Variable {
 
 class Variables : Pinned {
  public:
-  static constexpr uint32_t kPersistent = 7;  // non-volatile, boot-service and runtime access
-
   explicit Variables(Processor& processor) : processor_(processor) {}
 
   // The test's own access, which is never refused or recorded.
   void Set(std::u16string_view name, const EFI_GUID& guid, Bytes data,
-           uint32_t attributes = kPersistent);
+           uint32_t attributes = kStoredRuntimeVariable);
   void Erase(std::u16string_view name, const EFI_GUID& guid);
   const Variable* Find(std::u16string_view name, const EFI_GUID& guid) const;
   bool Has(std::u16string_view name, const EFI_GUID& guid) const {
