@@ -198,7 +198,8 @@ void NetworkCard::HandOverFrame() {
   while (frameReceive_ != nullptr && !waitingFrames_.empty()) {
     frame_ = std::move(waitingFrames_.front());
     waitingFrames_.pop_front();
-    const uint16_t type = frame_[12] << 8 | frame_[13];
+    constexpr size_t kTypeOffset = 2 * sizeof(ETHERNET_ADDRESS);  // after both addresses
+    const uint16_t type = frame_[kTypeOffset] << 8 | frame_[kTypeOffset + 1];
     if (frameFilter_ != 0 && frameFilter_ != type) continue;
     frameData_ = {.RecycleEvent = recycle_,
                   .DataLength = static_cast<uint32_t>(frame_.size() - kEthernetHeaderSize),
