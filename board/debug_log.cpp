@@ -1,6 +1,7 @@
 #include "board/debug_log.h"
 
 #include "platform/hw/hardware.h"
+#include "platform/hw/io_ports.h"
 #include "platform/protocols/debug_output.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
@@ -8,7 +9,6 @@
 namespace board {
 namespace {
 
-constexpr uint16_t kDebugPort = 0xE9;
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 DebugOutputProtocol gDebugOutput{[](const char* text, size_t length) { WriteLog({text, length}); }};

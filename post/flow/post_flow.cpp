@@ -15,6 +15,7 @@
 #include "engine/values/defaults.h"
 #include "engine/values/variable_store.h"
 #include "platform/hw/hardware.h"
+#include "platform/hw/io_ports.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/runtime/byte_reader.h"
 #include "platform/uefi/console.h"
@@ -45,9 +46,7 @@ constexpr uint64_t kTenthOfSecond = 100 * kTimerMillisecond;
 constexpr uint64_t kLongestCountdown = 0xFFFE * kTenthOfSecond;
 constexpr uint16_t kLongestTimeout = 6552;
 
-constexpr uint16_t kKeyboardStatusPort = 0x64;
 constexpr uint8_t kKeyboardByteWaiting = 0x01;
-constexpr uint16_t kPostCodePort = 0x80;
 constexpr size_t kKeyboardSettleMicroseconds = 1'000'000;
 
 // Set when the flow ends with that status and leaves the rest of the boot to the firmware.

@@ -8,6 +8,7 @@
 #include "engine/base/text.h"
 #include "engine/model/setup_data.h"
 #include "platform/hw/hardware.h"
+#include "platform/hw/io_ports.h"
 #include "platform/protocols/sata_controller.h"
 #include "platform/protocols/version_info.h"
 #include "platform/uefi/services.h"
@@ -31,8 +32,6 @@ constexpr FORM_KEY kUnlistedForms[] = {
     {"941BC855-BF7E-4FCB-882F-7AEAD15C9D47"_guid, 0},
 };
 
-constexpr uint16_t kUpperCmosIndexPort = 0x72;
-constexpr uint16_t kUpperCmosDataPort = 0x73;
 constexpr uint8_t kCmosFlagsIndex = 0x84;
 constexpr uint8_t kCmosFlagToClear = 0x02;
 

@@ -1,16 +1,12 @@
 #include "tests/sim/devices/hardware.h"
 
+#include "platform/hw/io_ports.h"
 #include "tests/sim/machine.h"
 
 namespace sim {
 namespace {
 
-constexpr uint16_t kKeyboardStatusPort = 0x64;
 constexpr uint8_t kKeyboardIdle = 0x14;
-constexpr uint16_t kLowerCmosPort = 0x70;
-constexpr uint16_t kUpperCmosPort = 0x72;
-constexpr uint16_t kDebugPort = 0xE9;
-constexpr uint16_t kResetPort = 0xCF9;
 constexpr uint8_t kResetNow = 0x04;
 constexpr uint8_t kFullReset = 0x08;
 constexpr uint32_t kFamily17Model71 = 0x00870F10;
@@ -18,11 +14,11 @@ constexpr uint32_t kFamily17Model71 = 0x00870F10;
 }  // namespace
 
 Hardware::Hardware(Processor& processor)
-    : ports{{kKeyboardStatusPort, kKeyboardIdle}, {kResetPort, 0}},
+    : ports{{kKeyboardStatusPort, kKeyboardIdle}, {kResetControlPort, 0}},
       cpuid{{1, {.eax = kFamily17Model71}}} {
-  AttachCmosBank(kLowerCmosPort, 0x7F);
-  AttachCmosBank(kUpperCmosPort, 0xFF);
-  Attach(Space::Port, kResetPort, {.write = [&processor](uint64_t value) {
+  AttachCmosBank(kLowerCmosIndexPort, 0x7F);
+  AttachCmosBank(kUpperCmosIndexPort, 0xFF);
+  Attach(Space::Port, kResetControlPort, {.write = [&processor](uint64_t value) {
            if ((value & kResetNow) != 0)
              processor.Reset((value & kFullReset) != 0 ? EfiResetCold : EfiResetWarm);
          }});
