@@ -22,25 +22,6 @@ constexpr uint16_t kSataSpeedBits = 0x0006;
 constexpr uint8_t kUsbClassPhysical = 5;
 constexpr size_t kEthernetAddressSize = 6;
 
-enum class Messaging : uint8_t {
-  Atapi = 1,
-  Scsi = 2,
-  FibreChannel = 3,
-  Ieee1394 = 4,
-  Usb = 5,
-  I2o = 6,
-  InfiniBand = 9,
-  Vendor = 10,
-  Mac = 11,
-  Ipv4 = 12,
-  Ipv6 = 13,
-  Uart = 14,
-  UsbClass = 15,
-  LogicalUnit = 17,
-  Sata = 18,
-  Iscsi = 19,
-};
-
 // A number in a node: its offset from the start of the node, and its size.
 struct NODE_FIELD {
   uint8_t offset = 0;
@@ -48,26 +29,26 @@ struct NODE_FIELD {
 };
 
 struct NODE_NAME {
-  Messaging subtype;
+  PathNode kind;
   StringId format;
   NODE_FIELD first = {};
   NODE_FIELD second = {};
 };
 
 constexpr NODE_NAME kNodeNames[] = {
-    {Messaging::Scsi, StringId::BbsScsi, {4, 2}, {6, 2}},                   // target, LUN
-    {Messaging::FibreChannel, StringId::BbsFibreChannel, {8, 8}, {16, 8}},  // WWN, LUN
-    {Messaging::Ieee1394, StringId::Bbs1394},
-    {Messaging::Usb, StringId::BbsUsb, {4, 1}},                 // parent port
-    {Messaging::I2o, StringId::BbsI2o, {4, 4}},                 // target id
-    {Messaging::InfiniBand, StringId::BbsInfiniBand, {40, 8}},  // device id
-    {Messaging::Vendor, StringId::BbsVendor},
-    {Messaging::Ipv4, StringId::BbsIpv4, {12, 2}},  // local port
-    {Messaging::Ipv6, StringId::BbsIpv6, {36, 2}},  // local port
-    {Messaging::Uart, StringId::BbsUart, {8, 8}},   // baud rate
-    {Messaging::LogicalUnit, StringId::BbsLogicalUnit, {4, 1}},
-    {Messaging::Sata, StringId::BbsSataPort, {4, 2}},  // port
-    {Messaging::Iscsi, StringId::BbsIscsi, {8, 8}},    // LUN
+    {PathNode::Scsi, StringId::BbsScsi, {4, 2}, {6, 2}},                   // target, LUN
+    {PathNode::FibreChannel, StringId::BbsFibreChannel, {8, 8}, {16, 8}},  // WWN, LUN
+    {PathNode::Ieee1394, StringId::Bbs1394},
+    {PathNode::Usb, StringId::BbsUsb, {4, 1}},                 // parent port
+    {PathNode::I2o, StringId::BbsI2o, {4, 4}},                 // target id
+    {PathNode::InfiniBand, StringId::BbsInfiniBand, {40, 8}},  // device id
+    {PathNode::MessagingVendor, StringId::BbsVendor},
+    {PathNode::Ipv4, StringId::BbsIpv4, {12, 2}},  // local port
+    {PathNode::Ipv6, StringId::BbsIpv6, {36, 2}},  // local port
+    {PathNode::Uart, StringId::BbsUart, {8, 8}},   // baud rate
+    {PathNode::LogicalUnit, StringId::BbsLogicalUnit, {4, 1}},
+    {PathNode::Sata, StringId::BbsSataPort, {4, 2}},  // port
+    {PathNode::Iscsi, StringId::BbsIscsi, {8, 8}},    // LUN
 };
 constexpr NODE_FIELD kAtapiChannel = {4, 1};
 constexpr NODE_FIELD kAtapiDrive = {5, 1};
@@ -113,13 +94,12 @@ std::u16string NameMacNode(const DEVICE_PATH_NODE& node) {
 
 // Empty for a node that says nothing about the device.
 std::u16string NameNode(const DEVICE_PATH_NODE& node, bool sata) {
-  if (node.Type() != MESSAGING_DEVICE_PATH) return {};
-  const auto subtype = static_cast<Messaging>(node.SubType());
-  if (subtype == Messaging::Atapi) return NameAtapiNode(node, sata);
-  if (subtype == Messaging::UsbClass) return NameUsbClassNode(node);
-  if (subtype == Messaging::Mac) return NameMacNode(node);
+  const PathNode kind = node.Kind();
+  if (kind == PathNode::Atapi) return NameAtapiNode(node, sata);
+  if (kind == PathNode::UsbClass) return NameUsbClassNode(node);
+  if (kind == PathNode::MacAddress) return NameMacNode(node);
 
-  const auto* row = std::ranges::find(kNodeNames, subtype, &NODE_NAME::subtype);
+  const auto* row = std::ranges::find(kNodeNames, kind, &NODE_NAME::kind);
   if (row == std::end(kNodeNames)) return {};
   return FormatText(GetString(row->format), ReadField(node, row->first),
                     ReadField(node, row->second));

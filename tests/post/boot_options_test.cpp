@@ -2,6 +2,7 @@
 
 #include "engine/base/hii_strings.h"
 #include "engine/base/language_table.h"
+#include "engine/boot_options/bbs_device_name.h"
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/boot_entries.h"
 #include "engine/boot_options/legacy_bios.h"
@@ -116,6 +117,31 @@ TEST_F(BootOptionsTest, DriveOptionsShowTheSizeOfTheWholeDisk) {
   AddOption(1, u"Stick  ", drive.PathOf(u"\\a.efi"));
   Load();
   EXPECT_EQ(GetBootEntryName(0, false), u"Stick (3145728MB) ");
+}
+
+// Without a name from its ROM, a device is named after the last messaging node that says what it
+// is; a node of another type never counts, whatever its subtype.
+TEST_F(BootOptionsTest, LegacyDeviceIsNamedAfterItsPath) {
+  StartBoard();
+  const struct {
+    Bytes path;
+    std::u16string name;
+  } cases[] = {
+      {MakePath({sim::PciRootNode(), sim::PciNode(1, 1)}), u"Unknown HDD"},
+      {MakePath({sim::MakeNode(PathNode::Scsi, Pack(uint16_t{3}, uint16_t{1}))}),
+       u"SCSI 3 LUN 1 HDD"},
+      {MakePath({sim::UsbNode(4), sim::PciNode(2, 0)}), u"USB 4 HDD"},
+      {MakePath({sim::MakeNode(PathNode::Ipv4, Pack(Bytes(8), uint16_t{67}, Bytes(9)))}),
+       u"Network IPv4 Device 67 HDD"},
+      {MakePath({sim::MakeNode(PathNode::MacAddress, Bytes{2, 0, 0, 0, 0, 0x1F})}),
+       u"Mac: 02000000001F HDD"},
+  };
+  for (const auto& [path, name] : cases) {
+    std::vector<BBS_TABLE> devices(1);
+    devices[0].DeviceType = BBS_HARDDISK;
+    devices[0].DeviceHandle = machine.handles.InstallPath(path);
+    EXPECT_EQ(NameBbsDevice({.devices = devices}, 0), name);
+  }
 }
 
 TEST(OrderSlotTest, KeepsTheEnabledEntriesInFront) {
