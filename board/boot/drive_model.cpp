@@ -10,8 +10,8 @@ namespace board {
 namespace {
 
 // The model in ATA IDENTIFY data, and vendor and product in SCSI INQUIRY data.
-constexpr size_t kIdentifyModelOffset = 54;
-constexpr size_t kIdentifyModelSize = 40;
+constexpr size_t kIdentifyModelOffset = kIdentifyModelWord * sizeof(uint16_t);
+constexpr size_t kIdentifyModelSize = kIdentifyModelWords * sizeof(uint16_t);
 constexpr size_t kInquiryNameOffset = 8;
 constexpr size_t kInquiryNameSize = 24;
 

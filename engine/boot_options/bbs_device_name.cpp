@@ -17,7 +17,6 @@ namespace {
 
 constexpr size_t kMaxNameLength = 50;
 
-constexpr size_t kSataCapabilitiesWord = 76;
 constexpr uint16_t kSataSpeedBits = 0x0006;
 constexpr uint8_t kUsbClassPhysical = 5;
 constexpr size_t kEthernetAddressSize = 6;
@@ -64,7 +63,7 @@ uint64_t ReadField(const DEVICE_PATH_NODE& node, NODE_FIELD field) {
 bool IsSataDrive(const BBS_INFO& bbs, size_t index) {
   if (index == 0 || (index - 1) / 2 >= bbs.channels.size()) return false;
   const uint16_t capabilities =
-      bbs.channels[(index - 1) / 2].IdentifyDrive[(index - 1) % 2][kSataCapabilitiesWord];
+      bbs.channels[(index - 1) / 2].IdentifyDrive[(index - 1) % 2][kIdentifySataCapabilitiesWord];
   return capabilities != 0xFFFF && (capabilities & kSataSpeedBits) != 0;
 }
 

@@ -65,3 +65,10 @@ struct EFI_DISK_INFO_PROTOCOL {
   EFI_STATUS (*WhichIde)(Self* self, uint32_t* channel, uint32_t* device);
 };
 static_assert(offsetof(EFI_DISK_INFO_PROTOCOL, WhichIde) == 40);
+
+// Words of the answer to ATA IDENTIFY DEVICE, which Identify gives: 256 words in all.
+inline constexpr size_t kIdentifyModelWord = 27;  // 20 words of text, each with its bytes swapped
+inline constexpr size_t kIdentifyModelWords = 20;
+inline constexpr size_t kIdentifySataCapabilitiesWord = 76;
+inline constexpr size_t kIdentifySataFeaturesWord = 78;
+inline constexpr size_t kIdentifySecurityWord = 128;

@@ -11,6 +11,7 @@
 #include "platform/hw/io_ports.h"
 #include "platform/protocols/sata_controller.h"
 #include "platform/protocols/version_info.h"
+#include "platform/uefi/block_io.h"
 #include "platform/uefi/services.h"
 
 namespace {
@@ -35,10 +36,7 @@ constexpr FORM_KEY kUnlistedForms[] = {
 constexpr uint8_t kCmosFlagsIndex = 0x84;
 constexpr uint8_t kCmosFlagToClear = 0x02;
 
-constexpr size_t kSataCapabilitiesWord = 76;
-constexpr size_t kSataFeaturesWord = 78;
 constexpr uint16_t kSettingsPreservationSupported = 0x0040;
-constexpr size_t kSecurityWord = 128;
 constexpr uint16_t kSecurityEnabled = 0x0002;
 constexpr uint16_t kSecurityLocked = 0x0004;
 
@@ -58,9 +56,9 @@ std::string_view GetVersionText() {
 
 // Such a drive would stay unlocked through a warm reset.
 bool PreservesUnlockedState(const SATA_DEVICE& device) {
-  return device.identify[kSataCapabilitiesWord] != 0xFFFF &&
-         (device.identify[kSataFeaturesWord] & kSettingsPreservationSupported) != 0 &&
-         (device.identify[kSecurityWord] & (kSecurityEnabled | kSecurityLocked)) ==
+  return device.identify[kIdentifySataCapabilitiesWord] != 0xFFFF &&
+         (device.identify[kIdentifySataFeaturesWord] & kSettingsPreservationSupported) != 0 &&
+         (device.identify[kIdentifySecurityWord] & (kSecurityEnabled | kSecurityLocked)) ==
              kSecurityEnabled;
 }
 

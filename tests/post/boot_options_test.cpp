@@ -214,7 +214,7 @@ class LegacyOptionsTest : public BootOptionsTest {
     devices_[0].BootPriority = BBS_IGNORE_ENTRY;
     devices_[1].DeviceType = devices_[3].DeviceType = BBS_HARDDISK;
     devices_[1].DeviceHandle = machine.handles.InstallPath(diskPath_);
-    channel_.IdentifyDrive[0][76] = 0x0004;
+    channel_.IdentifyDrive[0][kIdentifySataCapabilitiesWord] = 0x0004;
     devices_[2].DeviceType = BBS_CDROM;
     devices_[3].DescStringSegment = 0xC800;
     devices_[3].DescStringOffset = 0x20;

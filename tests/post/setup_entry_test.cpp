@@ -3,6 +3,7 @@
 #include "engine/model/setup_data.h"
 #include "platform/protocols/sata_controller.h"
 #include "platform/protocols/version_info.h"
+#include "platform/uefi/block_io.h"
 #include "tests/post/post_test.h"
 
 namespace {
@@ -37,10 +38,10 @@ TEST_F(SetupEntryTest, OnlyTheBoardsOwnFormsAreMarked) {
 
 TEST_F(SetupEntryTest, BeforeAResetOnlyUnlockedDrivesLoseSettingsPreservation) {
   SATA_DEVICE unlocked{};
-  unlocked.identify[78] = 0x40;
-  unlocked.identify[128] = 0x02;
+  unlocked.identify[kIdentifySataFeaturesWord] = 0x40;
+  unlocked.identify[kIdentifySecurityWord] = 0x02;
   SATA_DEVICE locked = unlocked;
-  locked.identify[128] = 0x06;
+  locked.identify[kIdentifySecurityWord] = 0x06;
   locked.next = &unlocked;
   static std::vector<std::pair<SATA_DEVICE*, sim::Bytes>> sent;
   SataControllerProtocol controller{&locked, [](SATA_DEVICE* device, const ATA_COMMAND* command) {

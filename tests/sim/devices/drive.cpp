@@ -15,8 +15,8 @@ constexpr uint32_t kNoPortMultiplier = 0xFFFF;
 
 // ATA text is padded with blanks, and has the two bytes of each word swapped.
 Bytes MakeIdentifyData(std::string model) {
-  constexpr size_t kModelOffset = 54;
-  constexpr size_t kModelLength = 40;
+  constexpr size_t kModelOffset = kIdentifyModelWord * sizeof(uint16_t);
+  constexpr size_t kModelLength = kIdentifyModelWords * sizeof(uint16_t);
   Bytes data(kBlockSize);
   model.resize(kModelLength, ' ');
   for (size_t i = 0; i < model.size(); ++i) data[kModelOffset + (i ^ 1)] = model[i];
