@@ -9,7 +9,7 @@ EFI_STATUS RunGraphicalSetup();
 // Tells other drivers and the hooks that setup is being entered; acts once per boot.
 void SignalSetupEnter();
 
-// Runs the handler with this id in SpecialActionTable, if there is one.
+// Runs the command that a form's submenu entry with this id stands for, if there is one.
 void RunSpecialAction(uint16_t id);
 
 // Releases the setup data model and the caches of a setup run, and returns `status`.
