@@ -8,6 +8,9 @@
 namespace board {
 namespace {
 
+constexpr int64_t kTenthsPerDegree = 10;
+constexpr uint64_t kMillivoltsPerVolt = 1000;
+
 // From -range to +range and back, over twenty seconds of the real-time clock.
 int64_t Drift(int64_t range) {
   constexpr int64_t kHalfPeriod = 10;
@@ -29,8 +32,9 @@ uint64_t ReadVoltage(MonitorChannel channel) {
 
 uint64_t ReadFanSpeed(MonitorChannel channel) {
   if (channel != MonitorChannel::CpuFan && channel != MonitorChannel::ChassisFan) return 0;
-  const uint32_t speed = GetFanSpeed(channel == MonitorChannel::CpuFan ? 0 : 1,
-                                     ReadTemperature(MonitorChannel::CpuTemperature) / 10);
+  const uint32_t speed =
+      GetFanSpeed(channel == MonitorChannel::CpuFan ? 0 : 1,
+                  ReadTemperature(MonitorChannel::CpuTemperature) / kTenthsPerDegree);
   return speed == 0 ? 0 : speed + Drift(8);
 }
 
@@ -57,14 +61,15 @@ const struct {
 };
 
 std::u16string TemperatureText(MonitorChannel channel) {
-  return Widen(AsciiPrint("%d", ReadTemperature(channel) / 10)) + u"°C";
+  return Widen(AsciiPrint("%d", ReadTemperature(channel) / kTenthsPerDegree)) + u"°C";
 }
 std::u16string FanText(MonitorChannel channel) {
   return Widen(AsciiPrint("%u RPM", ReadFanSpeed(channel)));
 }
 std::u16string VoltageText(MonitorChannel channel) {
   const uint64_t millivolts = ReadVoltage(channel);
-  return Widen(AsciiPrint("%u.%03u V", millivolts / 1000, millivolts % 1000));
+  return Widen(
+      AsciiPrint("%u.%03u V", millivolts / kMillivoltsPerVolt, millivolts % kMillivoltsPerVolt));
 }
 
 constexpr struct {
