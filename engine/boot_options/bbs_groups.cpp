@@ -55,6 +55,17 @@ void SettleDisabledDevices(LEGACY_GROUP& group, const BBS_INFO& bbs) {
   MoveMarkedEntriesBack(group.entries, IsDisabledLegacyEntry);
 }
 
+// Moves the first unclaimed group that `matches` to the option. False when there is none.
+template <typename Matches>
+bool ClaimGroup(std::vector<LEGACY_GROUP>& unclaimed, BOOT_OPTION& option, Matches matches,
+                std::vector<GROUP_ASSIGNMENT>& assignments) {
+  const auto group = std::ranges::find_if(unclaimed, matches);
+  if (group == unclaimed.end()) return false;
+  assignments.push_back({&option, std::move(*group)});
+  unclaimed.erase(group);
+  return true;
+}
+
 // Lays the groups out one behind the other, and tells each option where its group lies.
 std::vector<uint8_t> LayOutGroups(const std::vector<GROUP_ASSIGNMENT>& assignments) {
   std::vector<uint8_t> order;
@@ -116,16 +127,12 @@ EFI_STATUS BuildLegacyDeviceGroups() {
   for (uint16_t number : storedBootOrder) {
     BOOT_OPTION* option = BootOptionByNumber(number);
     if (!option) continue;
-    if (option->IsBbs()) {
-      const auto group = std::ranges::find_if(unclaimed.groups, [&](const LEGACY_GROUP& g) {
-        return BbsOptionMatchesGroup(*option, g, *bbs);
-      });
-      if (group == unclaimed.groups.end()) {
-        if (unclaimed.malformed) return EFI_VOLUME_CORRUPTED;
-        continue;
-      }
-      assignments.push_back({option, std::move(*group)});
-      unclaimed.groups.erase(group);
+    const auto matches = [&](const LEGACY_GROUP& g) {
+      return BbsOptionMatchesGroup(*option, g, *bbs);
+    };
+    if (option->IsBbs() && !ClaimGroup(unclaimed.groups, *option, matches, assignments)) {
+      if (unclaimed.malformed) return EFI_VOLUME_CORRUPTED;
+      continue;
     }
     bootOrder.push_back(number);
   }
@@ -151,14 +158,12 @@ Buffer OrderLegacyGroupsByBootOrder(ByteView defaults) {
     if (!option) return {};
     if (option->bbsDevices.empty()) continue;
 
-    const auto group = std::ranges::find_if(unclaimed.groups, [&](const LEGACY_GROUP& g) {
+    const auto holdsFirstDevice = [&](const LEGACY_GROUP& g) {
       return g.type == option->BbsDeviceType() &&
              std::ranges::count(g.entries, option->bbsDevices.front().index) != 0;
-    });
-    if (group != unclaimed.groups.end()) {
-      assignments.push_back({option, std::move(*group)});
-      unclaimed.groups.erase(group);
-    } else if (unclaimed.malformed) {
+    };
+    if (!ClaimGroup(unclaimed.groups, *option, holdsFirstDevice, assignments) &&
+        unclaimed.malformed) {
       return {};
     }
   }
