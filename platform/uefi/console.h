@@ -129,6 +129,10 @@ inline constexpr uint8_t EFI_BACKGROUND_MAGENTA = 0x50;
 inline constexpr uint8_t EFI_BACKGROUND_BROWN = 0x60;
 inline constexpr uint8_t EFI_BACKGROUND_LIGHTGRAY = 0x70;
 
+// An attribute holds the foreground in its low four bits, and the background above them.
+inline constexpr uint8_t kTextForegroundMask = 0x0F;
+inline constexpr unsigned kTextBackgroundShift = 4;
+
 // Drawing characters that every console supports.
 inline constexpr char16_t BOXDRAW_HORIZONTAL = 0x2500;
 inline constexpr char16_t BOXDRAW_VERTICAL = 0x2502;

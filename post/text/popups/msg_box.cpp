@@ -21,7 +21,6 @@ constexpr size_t kButtonRows = 2;      // The separator and the buttons.
 constexpr size_t kComplete = 100;
 constexpr uint8_t kEscapeAnswer = 1;
 constexpr uint8_t kNoAnswer = 0xFF;
-constexpr uint8_t kForegroundMask = 0x0F;
 
 uint8_t GetBoxAttribute(uint8_t colorKind) {
   switch (colorKind) {
@@ -69,7 +68,7 @@ EFI_STATUS MsgBox::Open(MSG_BOX_CONTENT content) {
   title_ = std::move(content.title);
   if (labels_.empty()) footer_ = std::move(content.footer);
   const uint8_t attribute = GetBoxAttribute(content.colorKind);
-  SetAttributes(attribute & kForegroundMask, attribute & ~kForegroundMask);
+  SetAttributes(attribute & kTextForegroundMask, attribute & ~kTextForegroundMask);
 
   width_ = ChooseWidth(content.text);
   const size_t buttonRows = buttons_ == kNoButtons ? 0 : kButtonRows;

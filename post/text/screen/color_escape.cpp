@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/uefi/console.h"
+
 namespace {
 
 constexpr std::u16string_view kIntroducer = u"\x1B[";
 constexpr size_t kMaxParameterLength = 8;
 constexpr uint8_t kFirstForeground = 30;
 constexpr uint8_t kFirstBackground = 40;
-constexpr uint8_t kBright = 0x08;
 
 // The terminal's colour numbers in the order of the UEFI colours.
 constexpr std::array<uint8_t, 8> kTerminalColors = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -23,9 +24,14 @@ uint8_t ToUefiColor(int terminalColor) {
 }  // namespace
 
 uint8_t ColorEscape::Apply(uint8_t attribute) const {
-  if (background) attribute = (attribute & 0x0F) | ToUefiColor(*background - kFirstBackground) << 4;
-  if (foreground) attribute = (attribute & 0xF0) | ToUefiColor(*foreground - kFirstForeground);
-  if (intensity) attribute = (attribute & ~kBright) | *intensity * kBright;
+  if (background) {
+    const uint8_t color = ToUefiColor(*background - kFirstBackground);
+    attribute = (attribute & kTextForegroundMask) | color << kTextBackgroundShift;
+  }
+  if (foreground) {
+    attribute = (attribute & ~kTextForegroundMask) | ToUefiColor(*foreground - kFirstForeground);
+  }
+  if (intensity) attribute = (attribute & ~EFI_BRIGHT) | *intensity * EFI_BRIGHT;
   return attribute;
 }
 
