@@ -44,6 +44,14 @@ std::vector<std::u16string> GetStandardLabels(uint8_t buttons) {
   }
 }
 
+Justify GetTextJustify(uint8_t type) {
+  switch (type & ~kButtonMask) {
+    case kCentred: return Justify::Centre;
+    case kRight: return Justify::Right;
+    default: return Justify::Left;
+  }
+}
+
 bool IsButtonPair(uint8_t buttons) { return buttons == kOkCancel || buttons == kYesNo; }
 
 // A cell of the bar stands for a whole number of percent, so not all of `room` may be used.
@@ -76,8 +84,7 @@ EFI_STATUS MsgBox::Open(MSG_BOX_CONTENT content) {
                                 Remaining(gScreenRows, kTextMarginRows + buttonRows + 2));
   height_ = lines + kTextMarginRows + buttonRows;
 
-  const uint8_t justify = content.type >> 4;
-  memo_.SetJustify(justify > 2 ? Justify::Left : static_cast<Justify>(justify));
+  memo_.SetJustify(GetTextJustify(content.type));
   memo_.SetText(std::move(content.text));
   memo_.SetAttributes(foreground_, background_);
   memo_.SetDimensions(width_ - 2, lines + 1);

@@ -81,6 +81,26 @@ TEST_F(PostServices, ButtonsStayInsideTheBoxOfAShortText) {
   EXPECT_TRUE(machine.console.Shows("│    Ok     Cancel  │"));
 }
 
+TEST_F(PostServices, TextIsJustifiedAsTheTypeSaysAndLeftForAnUnknownWay) {
+  const struct {
+    uint8_t justify;
+    std::string line;
+  } cases[] = {
+      {kCentred, "│         ab          │"},
+      {kLeft, "│ab                   │"},
+      {kRight, "│                   ab│"},
+      {0x30, "│ab                   │"},
+  };
+  for (const auto& [justify, line] : cases) {
+    const uint8_t type = kOk | justify;
+    Show([&] {
+      return post.ShowGraphicsMessageBox(u"", u"Longer line of text\nab", type, nullptr);
+    });
+    EXPECT_TRUE(machine.console.Shows(line)) << int{justify};
+    Close({key::Enter});
+  }
+}
+
 TEST_F(PostServices, CustomButtonsAndHotKeys) {
   const uint16_t labels[] = {Id(u"One"), Id(u"Two"), Id(u"Three"), 0, 0};
   const KEY_HOT hotKey{SCAN_F5, 0, 0};
