@@ -85,7 +85,6 @@ EFI_STATUS Events::SignalEvent(EFI_EVENT event) {
 }
 
 void Events::SignalGroup(const EFI_GUID& group) {
-  signalledGroups_.push_back(group);
   for (const auto& [event, record] : events_) {
     if (record.group == group) MarkSignalled(event);
   }

@@ -17,8 +17,6 @@ class Events : Pinned {
   EFI_TPL Tpl() const { return tpl_; }
   size_t LiveEvents() const { return events_.size(); }
   bool Exists(EFI_EVENT event) const { return events_.contains(event); }
-  // The groups that have been signalled, in order.
-  const std::vector<EFI_GUID>& SignalledGroups() const { return signalledGroups_; }
   void SignalGroup(const EFI_GUID& group);
   // Lets `successes` more events be created and refuses all after them.
   void FailAfter(size_t successes) { creationsLeft_ = successes; }
@@ -57,7 +55,6 @@ class Events : Pinned {
   EFI_TPL tpl_ = TPL_APPLICATION;
   std::map<EFI_EVENT, Event> events_;
   std::vector<EFI_EVENT> pendingNotifies_;
-  std::vector<EFI_GUID> signalledGroups_;
   size_t creationsLeft_ = SIZE_MAX;
 };
 

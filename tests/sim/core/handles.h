@@ -38,8 +38,7 @@ class Handles : Pinned {
   // Empty for a handle without a device path.
   Bytes PathOf(EFI_HANDLE handle);
 
-  // Every installation so far, in order. A protocol that is signalled as an event shows here.
-  const std::vector<EFI_GUID>& Installations() const { return installations_; }
+  // How often a protocol has been installed. One that is signalled as an event counts too.
   size_t TimesInstalled(const EFI_GUID& guid) const;
   void RefuseInstalling(const EFI_GUID& guid) { refused_.push_back(guid); }
 

@@ -26,20 +26,9 @@ std::vector<size_t> Pool::LeakedSince(size_t mark) const {
   return sizes;
 }
 
-std::optional<EFI_MEMORY_TYPE> Pool::TypeOf(const void* block) const {
-  const auto found = blocks_.find(block);
-  if (found == blocks_.end()) return std::nullopt;
-  return found->second.type;
-}
-
 void Pool::FailAfter(size_t successes, size_t failures) {
   firstFailure_ = requests_ + successes;
   failuresLeft_ = failures;
-}
-
-void Pool::StopFailing() {
-  failuresLeft_ = 0;
-  largestBlock_ = kInstalledMemory;
 }
 
 void* Pool::Copy(ByteView contents) {
@@ -81,10 +70,7 @@ void* Pool::Allocate(EFI_MEMORY_TYPE type, size_t size, bool pages) {
   const size_t request = requests_++;
   const bool failing = failuresLeft_ > 0 && request >= firstFailure_;
   if (failing) --failuresLeft_;
-  if (failing || size > largestBlock_) {
-    ++refusals_;
-    return nullptr;
-  }
+  if (failing || size > largestBlock_) return nullptr;
   void* block = pages ? std::aligned_alloc(kPageSize, size) : std::malloc(size);
   std::memset(block, kFreshByte, size);
   blocks_[block] = {size, type, request, pages};

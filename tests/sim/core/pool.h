@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "platform/runtime/buffer.h"
@@ -21,13 +20,10 @@ class Pool : Pinned {
   size_t Mark() const { return requests_; }
   // The sizes of the blocks allocated after `mark` and not yet freed.
   std::vector<size_t> LeakedSince(size_t mark) const;
-  std::optional<EFI_MEMORY_TYPE> TypeOf(const void* block) const;
 
   // Lets `successes` more allocations through, then refuses `failures` of them.
   void FailAfter(size_t successes, size_t failures = SIZE_MAX);
   void FailLargerThan(size_t size) { largestBlock_ = size; }
-  void StopFailing();
-  size_t Refusals() const { return refusals_; }
 
   // A block for the caller of a service to free; null when the allocation is refused.
   void* Copy(ByteView contents);
@@ -59,7 +55,6 @@ class Pool : Pinned {
 
   std::map<const void*, Block> blocks_;
   size_t requests_ = 0;
-  size_t refusals_ = 0;
   size_t firstFailure_ = 0;
   size_t failuresLeft_ = 0;
   size_t largestBlock_ = kInstalledMemory;
