@@ -8,6 +8,7 @@
 #include "pages/flash/flash_messages.h"
 #include "pages/flash/flash_page.h"
 #include "platform/hw/hardware.h"
+#include "platform/hw/io_ports.h"
 #include "platform/protocols/console_control.h"
 #include "platform/protocols/flash.h"
 #include "platform/uefi/console.h"
@@ -19,7 +20,6 @@ constexpr char16_t kInputLockPassword[] = ZELT_INPUT_LOCK_PASSWORD;
 constexpr size_t kMaxDriverText = 255;
 constexpr size_t kSettleMicroseconds = 500'000;
 constexpr uint64_t kResetDelay = 5 * kTimerSecond;
-constexpr uint16_t kPostCodePort = 0x80;
 constexpr uint8_t kResetFailedCode = 0x55;
 
 // The flash driver's progress counter, and what it counts down from.

@@ -17,6 +17,7 @@
 #include "pages/startup/screen_handover.h"
 #include "pages/startup/setup_entry.h"
 #include "platform/hw/hardware.h"
+#include "platform/hw/io_ports.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/uefi/events.h"
 #include "platform/uefi/services.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr uint32_t kSetupScreenWidth = 1024;
 constexpr uint32_t kUserSetupProgressCode = 0x03050007;
 
-constexpr uint16_t kResetControlPort = 0xCF9;
 constexpr uint8_t kFullResetWanted = 0x08;
 constexpr uint8_t kFullReset = 0x0E;
 

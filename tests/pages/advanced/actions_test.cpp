@@ -49,7 +49,8 @@ TEST_F(SetupActions, TheReviewListsWhatDiffersAndLogsEveryReviewThatFoundSomethi
   Confirm(F10);
   EXPECT_TRUE(WasReset());
   EXPECT_EQ(StoredFastBoot(), 1);
-  EXPECT_EQ(machine.variables.Find(u"BiosEventLog", ZELT_VARIABLE_GUID)->attributes, 7u);
+  EXPECT_EQ(machine.variables.Find(u"BiosEventLog", ZELT_VARIABLE_GUID)->attributes,
+            kStoredRuntimeVariable);
   const std::u16string line = u"Fast Boot [Disabled]->[Enabled]";
   EXPECT_THAT(ReadEventLog(), ElementsAre(testing::SizeIs(21), line, testing::SizeIs(21), line));
 }
