@@ -105,16 +105,13 @@ void LinkNodes(ByteView checked, std::span<NODE> nodes) {
   }
 }
 
+// A template, as only Opcode may name the type of its tree.
+template <typename Tree>
+std::span<const NODE> NodesOf(const Tree& tree) {
+  return tree.nodes.template As<NODE>();
+}
+
 }  // namespace
-
-struct Opcode::Tree {
-  Buffer bytes;
-  Buffer nodes;
-  size_t references = 0;
-
-  std::span<const NODE> Nodes() const { return nodes.As<NODE>(); }
-  const uint8_t* Start(uint32_t index) const { return bytes.data() + Nodes()[index].offset; }
-};
 
 Opcode Opcode::Parse(ByteView opcodes) {
   const std::optional<EXTENT> extent = MeasureScope(opcodes);
@@ -123,58 +120,38 @@ Opcode Opcode::Parse(ByteView opcodes) {
   Buffer nodes = Buffer::Allocate(extent->opcodes * sizeof(NODE));
   if (!bytes || !nodes) return {};
   LinkNodes(bytes.View(), nodes.As<NODE>());
-  return {new Tree{std::move(bytes), std::move(nodes)}, 0};
+  return {new Tree{std::move(bytes), std::move(nodes)}, 0, 0};
 }
 
-Opcode::Opcode(Tree* tree, uint32_t index) : tree_(tree), index_(index) {
-  if (tree_) ++tree_->references;
-}
+Opcode::Opcode(Tree* tree, uint32_t index)
+    : Opcode(tree, index, tree ? NodesOf(*tree)[index].offset : 0) {}
 
-Opcode& Opcode::operator=(const Opcode& other) {
-  Opcode copy(other);
-  std::swap(tree_, copy.tree_);
-  std::swap(index_, copy.index_);
-  return *this;
-}
+void Opcode::Free(Tree* tree) { delete tree; }
 
-void Opcode::Release() {
-  if (tree_ && --tree_->references == 0) delete tree_;
-}
-
-IfrOp Opcode::Code() const {
-  return tree_ ? static_cast<IfrOp>(tree_->Start(index_)[0]) : IfrOp::None;
-}
-
-bool Opcode::HasScope() const { return tree_ && tree_->Nodes()[index_].last != index_; }
-
-ByteView Opcode::Bytes() const {
-  if (!tree_) return {};
-  const uint8_t* start = tree_->Start(index_);
-  return {start, static_cast<size_t>(start[1] & kIfrLengthMask)};
-}
+bool Opcode::HasScope() const { return tree_ && NodesOf(*tree_)[index_].last != index_; }
 
 ByteView Opcode::BytesWithScope() const {
   const ByteView last = ScopeEnd().Bytes();
   return {Bytes().data(), last.data() + last.size()};
 }
 
-size_t Opcode::Offset() const { return tree_ ? tree_->Nodes()[index_].offset : 0; }
-
 Opcode Opcode::At(uint32_t index) const {
-  return tree_ && index < tree_->Nodes().size() ? Opcode(tree_, index) : Opcode();
+  return tree_ && index < NodesOf(*tree_).size() ? Opcode(tree_, index) : Opcode();
 }
 
 Opcode Opcode::Next() const { return At(index_ + 1); }
 
-Opcode Opcode::ScopeEnd() const { return tree_ ? At(tree_->Nodes()[index_].last) : Opcode(); }
+Opcode Opcode::ScopeEnd() const { return tree_ ? At(NodesOf(*tree_)[index_].last) : Opcode(); }
 
-Opcode Opcode::AfterScope() const { return tree_ ? At(tree_->Nodes()[index_].last + 1) : Opcode(); }
+Opcode Opcode::AfterScope() const {
+  return tree_ ? At(NodesOf(*tree_)[index_].last + 1) : Opcode();
+}
 
-Opcode Opcode::Parent() const { return tree_ ? At(tree_->Nodes()[index_].parent) : Opcode(); }
+Opcode Opcode::Parent() const { return tree_ ? At(NodesOf(*tree_)[index_].parent) : Opcode(); }
 
 Opcode Opcode::AtOffset(size_t offset) const {
   if (!tree_) return {};
-  const std::span<const NODE> nodes = tree_->Nodes();
+  const std::span<const NODE> nodes = NodesOf(*tree_);
   const auto found = std::ranges::lower_bound(nodes, offset, {}, &NODE::offset);
   if (found == nodes.end() || found->offset != offset) return {};
   return At(static_cast<uint32_t>(found - nodes.begin()));
@@ -189,7 +166,7 @@ OpcodeRange Opcode::Children() const {
 }
 
 size_t Opcode::DescendantCount() const {
-  return HasScope() ? tree_->Nodes()[index_].last - index_ - 1 : 0;
+  return HasScope() ? NodesOf(*tree_)[index_].last - index_ - 1 : 0;
 }
 
 Opcode Opcode::FindDescendant(IfrOp code) const {

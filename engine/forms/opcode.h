@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "platform/runtime/buffer.h"
 #include "platform/uefi/ifr.h"
@@ -14,8 +15,14 @@ class OpcodeRange;
 class Opcode {
  public:
   Opcode() = default;
-  Opcode(const Opcode& other) : Opcode(other.tree_, other.index_) {}
-  Opcode& operator=(const Opcode& other);
+  Opcode(const Opcode& other) : Opcode(other.tree_, other.index_, other.offset_) {}
+  Opcode& operator=(const Opcode& other) {
+    Opcode copy(other);
+    std::swap(tree_, copy.tree_);
+    std::swap(index_, copy.index_);
+    std::swap(offset_, copy.offset_);
+    return *this;
+  }
   ~Opcode() { Release(); }
 
   // Copies and checks the opcode that `opcodes` begins with, together with its scope. None when an
@@ -26,14 +33,18 @@ class Opcode {
   bool operator==(const Opcode&) const = default;
 
   // None has the code IfrOp::None, no bytes and no relatives.
-  IfrOp Code() const;
+  IfrOp Code() const { return tree_ ? static_cast<IfrOp>(tree_->bytes[offset_]) : IfrOp::None; }
   bool Is(IfrOp code) const { return Code() == code; }
   bool HasScope() const;
-  ByteView Bytes() const;
+  ByteView Bytes() const {
+    if (!tree_) return {};
+    const uint8_t* start = tree_->bytes.data() + offset_;
+    return {start, static_cast<size_t>(start[1] & kIfrLengthMask)};
+  }
   size_t Length() const { return Bytes().size(); }
   ByteView BytesWithScope() const;
   // Counted in bytes from the opcode that Parse returned.
-  size_t Offset() const;
+  size_t Offset() const { return offset_; }
 
   // The opcode as one of the EFI_IFR records. Fields that it is too short for are zero.
   template <typename Record>
@@ -62,15 +73,29 @@ class Opcode {
   Opcode FindDescendant(IfrOp code) const;
 
  private:
-  struct Tree;
+  // The checked bytes, and a node for each opcode that tells where it lies in them.
+  struct Tree {
+    Buffer bytes;
+    Buffer nodes;
+    size_t references = 0;
+  };
 
   Opcode(Tree* tree, uint32_t index);
+  Opcode(Tree* tree, uint32_t index, uint32_t offset)
+      : tree_(tree), index_(index), offset_(offset) {
+    if (tree_) ++tree_->references;
+  }
   Opcode At(uint32_t index) const;
   Opcode ScopeEnd() const;
-  void Release();
+  void Release() {
+    if (tree_ && --tree_->references == 0) Free(tree_);
+  }
+  [[gnu::noinline]] static void Free(Tree* tree);
 
   Tree* tree_ = nullptr;
   uint32_t index_ = 0;
+  // Where the opcode's bytes begin, kept here so that reading them needs no look at its node.
+  uint32_t offset_ = 0;
 };
 
 class OpcodeRange {
