@@ -23,6 +23,13 @@ class KeyIndex {
     return slot.used ? &slot.value : nullptr;
   }
 
+  // Makes room for `count` keys in all, so that adding them never grows the table again.
+  void Reserve(size_t count) {
+    size_t size = kFirstSize;
+    while (size <= 2 * count) size *= 2;
+    if (size > slots_.size()) Rehash(size);
+  }
+
   // Returns the key's value, which is `value` only when the key is new.
   Value& Add(Key key, const Value& value) {
     if (2 * count_ >= slots_.size()) Grow();
@@ -51,8 +58,9 @@ class KeyIndex {
     }
   }
 
-  void Grow() {
-    const size_t size = std::max(kFirstSize, 2 * slots_.size());
+  void Grow() { Rehash(std::max(kFirstSize, 2 * slots_.size())); }
+
+  void Rehash(size_t size) {
     for (const Slot& slot : std::exchange(slots_, std::vector<Slot>(size))) {
       if (slot.used) Probe(slot.key) = slot;
     }

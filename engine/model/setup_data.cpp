@@ -68,6 +68,11 @@ void InitSetupDataPointers() {
 
 void IndexSetupPages() {
   gLookups = {};
+  // Sized once: each growth would move every question in the table again.
+  size_t controls = 0;
+  for (const auto& page : gPageList) controls += page->IsLive() ? page->controls.size() : 0;
+  gLookups.questionOfHandle.Reserve(controls);
+  gLookups.formOfFormSet.Reserve(gPageList.size());
   for (const auto& page : gPageList) {
     if (!page->IsLive()) continue;
     gLookups.formOfFormSet.Add({page->formSetIndex, page->formId}, page.get());
