@@ -90,6 +90,8 @@ class Opcode {
   void Release() {
     if (tree_ && --tree_->references == 0) Free(tree_);
   }
+  // Out of line: inlined into the copy and swap above, the delete makes GCC 12 warn of a use after
+  // free that cannot happen.
   [[gnu::noinline]] static void Free(Tree* tree);
 
   Tree* tree_ = nullptr;
