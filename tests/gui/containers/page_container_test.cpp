@@ -164,6 +164,13 @@ TEST_F(Pages, SlideOutOpensFromItsCornerAndClosesToTheLeft) {
   AddTiles(page, 1, 50, 20);
   auto* panel = Add<CSlideOutContainer>(page, {600, 100, 200, 300});
   AddTiles(panel, 2, 100, 30);
+  // Moves the pointer out of an open panel, and tells whether the panel stays.
+  const auto staysAfterLeaving = [&](CSlideOutContainer* slideOut, VIEW_POINT from, VIEW_POINT to) {
+    MovePointer(from.x, from.y);
+    MovePointer(to.x, to.y);
+    RunFor(800ms);
+    return slideOut->GetView()->IsVisible();
+  };
   MovePointer(750, 110);
   RunFor(800ms);
   EXPECT_FALSE(panel->GetContent()->IsVisible());
@@ -173,15 +180,8 @@ TEST_F(Pages, SlideOutOpensFromItsCornerAndClosesToTheLeft) {
   EXPECT_TRUE(panel->GetContent()->IsVisible());
   Focus(tiles[1]);
   EXPECT_THAT(Walk({Down, Down}), ElementsAre(2, 2));
-  MovePointer(750, 300);
-  MovePointer(750, 500);
-  RunFor(800ms);
-  EXPECT_TRUE(panel->GetView()->IsVisible());
-
-  MovePointer(750, 300);
-  MovePointer(590, 300);
-  RunFor(800ms);
-  EXPECT_FALSE(panel->GetView()->IsVisible());
+  EXPECT_TRUE(staysAfterLeaving(panel, {750, 300}, {750, 500}));
+  EXPECT_FALSE(staysAfterLeaving(panel, {750, 300}, {590, 300}));
   EXPECT_EQ(panel->GetView()->GetX(), 600);
   EXPECT_EQ(FocusedTile(), 0);
 
@@ -191,13 +191,8 @@ TEST_F(Pages, SlideOutOpensFromItsCornerAndClosesToTheLeft) {
   MovePointer(785, 110);
   RunFor(800ms);
   EXPECT_TRUE(inner->GetContent()->IsVisible());
-  MovePointer(650, 300);
-  MovePointer(620, 300);
-  RunFor(800ms);
-  EXPECT_TRUE(inner->GetView()->IsVisible());
-  MovePointer(590, 300);
-  RunFor(800ms);
-  EXPECT_FALSE(inner->GetView()->IsVisible());
+  EXPECT_TRUE(staysAfterLeaving(inner, {650, 300}, {620, 300}));
+  EXPECT_FALSE(staysAfterLeaving(inner, {650, 300}, {590, 300}));
 }
 
 }  // namespace
