@@ -129,6 +129,6 @@ DIRECTORY_LISTING ListDirectoryByExtension(std::u16string_view path, std::u16str
 }
 
 EFI_STATUS WriteDownloadedFile(EFI_HANDLE volume, std::u16string_view name, ByteView contents) {
-  const FilePtr file = CreateVolumeFile(volume, name);
-  return file ? WriteWholeFile(*file, contents) : EFI_ACCESS_DENIED;
+  FilePtr file = CreateVolumeFile(volume, name);
+  return file ? FillNewFile(std::move(file), contents) : EFI_ACCESS_DENIED;
 }

@@ -82,4 +82,21 @@ TEST_F(StorageTest, OnlyWholeReadsAndWritesSucceed) {
   EXPECT_TRUE(IsError(WriteWholeFile(*CreateVolumeFile(u"fs0:\\b.bin"), contents)));
 }
 
+TEST_F(StorageTest, ADownloadedFileNotWrittenWholeIsDeleted) {
+  const Bytes contents(4000, 9);
+  const std::pair<size_t, size_t> drives[] = {
+      {0, SIZE_MAX},     // full
+      {64 << 20, 1000},  // writes 1,000 bytes and says it wrote them all
+  };
+  for (const auto& [capacity, longestWrite] : drives) {
+    sim::Drive& drive = machine.AddUsbDrive();
+    drive.AddFile(u"Download.zip", Bytes(10, 1));
+    drive.capacity = capacity;
+    drive.longestWrite = longestWrite;
+    EXPECT_TRUE(IsError(WriteDownloadedFile(drive.VolumeHandle(), u"Download.zip", contents)));
+    EXPECT_FALSE(drive.ReadFile(u"Download.zip")) << capacity;
+    EXPECT_EQ(drive.OpenFiles(), 0u);
+  }
+}
+
 }  // namespace
