@@ -60,6 +60,7 @@ const uint32_t* ExportVariableList() {
 }
 
 EFI_STATUS GetSetupData(SETUP_DATA_POINTERS* data) {
+  if (!data) return EFI_INVALID_PARAMETER;
   *data = {};
   if (IsSetupDataAlive())
     *data = {reinterpret_cast<EDITED_VARIABLE*>(gVariableCache.entries.data()),
@@ -73,12 +74,14 @@ EFI_STATUS WriteStoredVariable(uint32_t index, const void* data, size_t size) {
 }
 
 void* ReadStoredVariable(uint32_t index, size_t* size) {
+  if (!size) return nullptr;
   Buffer value = GetSetupVariable(index);
   *size = value.size();
   return value.Release();
 }
 
 uint8_t ShowHiiMessageBox(const HII_MESSAGE_RECORD* message, uint8_t type) {
+  if (!message) return SetupExtensionProtocol::kMessageBoxFailed;
   const auto* post = LocateProtocol<PostServicesProtocol>();
   std::u16string title;
   std::u16string text;
@@ -92,6 +95,7 @@ uint8_t ShowHiiMessageBox(const HII_MESSAGE_RECORD* message, uint8_t type) {
 
 EFI_STATUS FindEditedVariable(const char16_t* name, const EFI_GUID* guid, void** buffer,
                               size_t* size) {
+  if (!name || !guid || !buffer || !size) return EFI_INVALID_PARAMETER;
   const ByteSpan value = IsSetupDataAlive() ? FindSetupVariable(name, *guid) : ByteSpan();
   if (value.empty()) return EFI_NOT_FOUND;
   *buffer = value.data();

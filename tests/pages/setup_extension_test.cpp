@@ -34,4 +34,23 @@ TEST_F(SetupExtension, AnotherDriverEditsTheVeryBytesThatSetupShows) {
   EXPECT_EQ(data.values[0].buffer[kThrottleTemperature], 90);
 }
 
+TEST_F(SetupExtension, RefusesNullPointersFromAnotherDriver) {
+  StartSetup();
+  const auto* extension = LocateProtocol<SetupExtensionProtocol>();
+  void* buffer = nullptr;
+  size_t size = 0;
+  EXPECT_EQ(extension->GetSetupData(nullptr), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(extension->GetSetupVariable(0, nullptr), nullptr);
+  EXPECT_EQ(extension->ShowHiiMessageBox(nullptr, 1), SetupExtensionProtocol::kMessageBoxFailed);
+  const std::tuple<const char16_t*, const EFI_GUID*, void**, size_t*> finds[] = {
+      {nullptr, &kSetupGuid, &buffer, &size},
+      {u"Setup", nullptr, &buffer, &size},
+      {u"Setup", &kSetupGuid, nullptr, &size},
+      {u"Setup", &kSetupGuid, &buffer, nullptr},
+  };
+  for (const auto& [name, guid, to, sizeTo] : finds)
+    EXPECT_EQ(extension->FindSetupVariable(name, guid, to, sizeTo), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(buffer, nullptr);
+}
+
 }  // namespace
