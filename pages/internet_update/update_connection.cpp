@@ -184,7 +184,8 @@ ConnectionResult CUpdateConnection::FetchUpdateIndex() {
   const IDX_RECORD& newest = http_->IdexDataptr.front();
   if (newest.Version <= RunningVersion()) return ConnectionResult::UpToDate;
   downloadPath_ = WideToAscii(newest.ROMPath + u'/' + newest.Name);
-  if (newest.Name.empty() || newest.ROMPath.empty() || downloadPath_.size() > kMaxDownloadPath) {
+  // An empty folder is the server's root.
+  if (newest.Name.empty() || downloadPath_.size() > kMaxDownloadPath) {
     return Conclude(ConnectionResult::NoIndex);
   }
   std::ranges::replace(downloadPath_, '\\', '/');

@@ -74,6 +74,12 @@ TEST_F(UpdateConnectionTest, OffersOnlyANewerFileWithAUsablePath) {
   EXPECT_THAT(network.calls, EndsWith("Index(update.zelt.example/pub/ZELT/mb/idx/AM4/private/"
                                       "D450U-TALMOR.idx) Download(/p/q/a.zip) "));
 
+  // A file at the server's root has an empty folder.
+  network.index = {{.Name = u"NEW.ZIP", .Version = 1815}};
+  EXPECT_EQ(connection.FetchUpdateIndex(), Success);
+  EXPECT_EQ(connection.Download(image), Success);
+  EXPECT_THAT(network.calls, EndsWith("Download(/NEW.ZIP) "));
+
   machine.variables.Set(u"FTMActiveFlag", ZELT_VARIABLE_GUID, {0});
   connection.FetchUpdateIndex();
   EXPECT_THAT(network.calls,
