@@ -6,6 +6,9 @@ namespace {
 
 constexpr size_t kPollMicroseconds = 500'000;
 constexpr unsigned kPatienceSeconds = 10;
+// The clock's seconds may never change when it fails, so the polls are counted as well: as many as
+// fit into the longest wait that counting seconds gives.
+constexpr unsigned kPatiencePolls = (kPatienceSeconds + 1) * 1'000'000 / kPollMicroseconds;
 constexpr uint8_t kParameterRequestListOption = 55;
 
 struct PARAMETER_REQUEST_LIST {
@@ -24,10 +27,10 @@ uint8_t ReadClockSecond() {
 EFI_STATUS WaitForDhcp(const Completion& finished) {
   uint8_t lastSecond = ReadClockSecond();
   unsigned elapsed = 0;
-  while (!finished.Done()) {
+  for (unsigned polls = 0; !finished.Done(); ++polls) {
     const uint8_t second = ReadClockSecond();
     elapsed += std::exchange(lastSecond, second) != second;
-    if (elapsed > kPatienceSeconds)
+    if (elapsed > kPatienceSeconds || polls == kPatiencePolls)
       return LogFailure(EFI_TIMEOUT, "Cable_Init timeout fail -%r!\n");
     gBS->Stall(kPollMicroseconds);
   }

@@ -20,6 +20,10 @@ TEST_F(ConnectionTest, DhcpGivesADefaultRouteOrAnError) {
   const size_t events = machine.events.LiveEvents();
   EXPECT_EQ(start(), EFI_TIMEOUT);
   EXPECT_TRUE(waited >= 10s && waited <= 11500ms);
+  machine.rtc.broken = true;
+  EXPECT_EQ(start(), EFI_TIMEOUT);
+  EXPECT_TRUE(waited >= 10s && waited <= 11500ms);
+  machine.rtc.broken = false;
   card.lease.emplace();
   EXPECT_EQ(start(), EFI_NO_MAPPING);
   EXPECT_EQ(link.RouteCount, 0u);
