@@ -35,8 +35,17 @@ void PPP_LINK::PPP_Interpret(ByteView payload) {
   ByteReader in(payload);
   const auto protocol = static_cast<PppProtocol>(in.U16Be());
   if (!in.Ok() || payload[0] == kCompressedIp || protocol == PppProtocol::Ip) return;
-  if (const auto packet = ParsePppPacket(in.Rest())) Dispatch(protocol, *packet);
+  const ByteView data = in.Rest();
+  const auto packet = ParsePppPacket(data);
+  // The data of a protocol that we do not speak need not look like a control packet.
+  if (!IsControlProtocol(protocol)) return LCP_Send_Protocol_Reject(protocol, packet, data);
+  if (packet) Dispatch(protocol, *packet);
   Advance();
+}
+
+bool PPP_LINK::IsControlProtocol(PppProtocol protocol) {
+  using enum PppProtocol;
+  return protocol == Lcp || protocol == Ipcp || protocol == Pap || protocol == Chap;
 }
 
 void PPP_LINK::Dispatch(PppProtocol protocol, const LCP_PACKET& packet) {
@@ -54,15 +63,22 @@ void PPP_LINK::Dispatch(PppProtocol protocol, const LCP_PACKET& packet) {
       if (lcp_.State() != PppState::Opened) break;
       OnVerdict(protocol, authentication_.PPP_CHAP_Interpret(packet));
       break;
-    default: LCP_Send_Protocol_Reject(protocol, packet);
+    default: break;
   }
 }
 
-void PPP_LINK::LCP_Send_Protocol_Reject(PppProtocol protocol, const LCP_PACKET& packet) {
+// Quotes a packet without its padding where the data reads as one, else the data as it came.
+void PPP_LINK::LCP_Send_Protocol_Reject(PppProtocol protocol,
+                                        const std::optional<LCP_PACKET>& packet, ByteView data) {
+  constexpr size_t kIdentifierOffset = 1;
+  const ByteView rejected = packet ? packet->whole : data;
+  const uint8_t identifier = packet                            ? packet->identifier
+                             : data.size() > kIdentifierOffset ? data[kIdentifierOffset]
+                                                               : 0;
   PacketWriter<sizeof(protocol) + kPppoeMru> quoted;
-  quoted.U16Be(static_cast<uint16_t>(protocol)).Bytes(packet.whole);
-  output_.SendRejection(PppProtocol::Lcp, PppCode::ProtocolReject, packet.identifier,
-                        quoted.View());
+  quoted.U16Be(static_cast<uint16_t>(protocol))
+      .Bytes(rejected.first(std::min<size_t>(rejected.size(), kPppoeMru)));
+  output_.SendRejection(PppProtocol::Lcp, PppCode::ProtocolReject, identifier, quoted.View());
 }
 
 // Only the first counts: a peer may challenge us again at any time.

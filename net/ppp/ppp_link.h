@@ -41,7 +41,9 @@ class PPP_LINK {
 
  private:
   void Dispatch(PppProtocol protocol, const LCP_PACKET& packet);
-  void LCP_Send_Protocol_Reject(PppProtocol protocol, const LCP_PACKET& packet);
+  static bool IsControlProtocol(PppProtocol protocol);
+  void LCP_Send_Protocol_Reject(PppProtocol protocol, const std::optional<LCP_PACKET>& packet,
+                                ByteView data);
   void OnVerdict(PppProtocol protocol, LoginVerdict verdict);
   void Advance();
   void BeginAuthentication();

@@ -258,16 +258,23 @@ TEST_F(PppoeTest, ThePeersRequestsAreChecked) {
 TEST_F(PppoeTest, AnOpenLinkAnswersWhatIsSoundAndNothingElse) {
   OpenLink("0104 0010");
   for (const Bytes& packet :
-       {Hex("c021 05 01 0400 00"), Hex("c021 05 01 0003"), Hex("8057 01 01 0400"),
-        Ppp("c021 09 01", "00"), Ppp("c021 01 01", "0100"), Ppp("8021 01 01", "6300"),
-        Ppp("8021 01 01", "0303 0a"), Ppp("c023 01 01", "00 00"), Ppp("0021 45 00")}) {
+       {Hex("c021 05 01 0400 00"), Hex("c021 05 01 0003"), Ppp("c021 09 01", "00"),
+        Ppp("c021 01 01", "0100"), Ppp("8021 01 01", "6300"), Ppp("8021 01 01", "0303 0a"),
+        Ppp("c023 01 01", "00 00"), Ppp("0021 45 00")}) {
     EXPECT_THAT(Answers(packet), IsEmpty());
   }
   const Bytes echo = Ppp("c021 09 21", "11223344 beef");
   EXPECT_THAT(Deliver(Frame("8864 11 00 1234", echo, kStranger)), IsEmpty());
   EXPECT_THAT(Deliver(Frame("8864 11 07 1234", echo)), IsEmpty());
   EXPECT_THAT(Answers(echo), ElementsAre(Ppp("c021 0a 21", Pack(magic, Hex("beef")))));
-  EXPECT_THAT(Answers(Ppp("8057 01 22")), ElementsAre(Ppp("c021 08 22", "8057 01 22 0004")));
+  // Every protocol that we do not speak is refused, whether or not its data reads as a packet.
+  const std::pair<Bytes, Bytes> refused[] = {
+      {Ppp("8057 01 22"), Ppp("c021 08 22", "8057 01 22 0004")},
+      {Hex("8057 01 01 0400"), Ppp("c021 08 01", "8057 01 01 0400")},
+      {Hex("0057 60 00 0000 0000"), Ppp("c021 08 00", "0057 60 00 0000 0000")},
+      {Hex("0031 ab"), Ppp("c021 08 00", "0031 ab")},
+  };
+  for (const auto& [packet, answer] : refused) EXPECT_THAT(Answers(packet), ElementsAre(answer));
   EXPECT_THAT(Answers(Ppp("c021 63 23", Bytes(100, 7))),
               ElementsAre(Ppp("c021 07 23", "63 23 0068 0707070707070707")));
   EXPECT_THAT(Answers(Ppp("c021 07 24", "01 01 0004")), ElementsAre(Ppp("c021 05 02")));
