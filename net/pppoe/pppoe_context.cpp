@@ -132,7 +132,7 @@ EFI_STATUS PPPOE_CONTEXT::Stop() {
   NetDebugPrint("PPPOE_Stop start\n");
   if (!client_) return EFI_SUCCESS;
   const ScopedRaisedTpl undisturbed(TPL_CALLBACK);
-  if (auto* data = LocateProtocol<PPPOE_DATA>()) data->Active = false;
+  MarkSessionEnded();
   const EFI_STATUS status =
       LogFailure(PPPOE_Mnp_Configure(kPppoeDiscoveryType), "Change Discovery Mode = %r\n");
   NetDebugPrint("PPPOE Stop\n");
@@ -209,15 +209,22 @@ void PPPOE_CONTEXT::Receive_PPPOE_Frame() {
   if (data->ProtocolType == kPppoeDiscoveryType || data->ProtocolType == kPppoeSessionType) {
     NetDebugPrint("~~PPPOE Frame Received~~\nPPPOE Input Frame\n");
     const bool wasDiscovering = client_->IsDiscovering();
+    const bool wasInSession = client_->State() == PppoeState::Session;
     client_->Receive(RebuildFrame(*data).View());
     // A session needs both types, since it ends with a PADT, and the filter holds only one.
     if (wasDiscovering && client_->State() == PppoeState::Session) {
       LogFailure(PPPOE_Mnp_Configure(kEveryType), "Mnp Configuration Data Fail = %r\n");
     }
+    // The concentrator ended the session: no more IP may be sent into it.
+    if (wasInSession && client_->State() != PppoeState::Session) MarkSessionEnded();
   }
   gBS->SignalEvent(data->RecycleEvent);
   receiveToken_.Status = EFI_NOT_READY;
   mnp_->Receive(mnp_.Get(), &receiveToken_);
+}
+
+void PPPOE_CONTEXT::MarkSessionEnded() {
+  if (auto* data = LocateProtocol<PPPOE_DATA>()) data->Active = false;
 }
 
 EFI_STATUS PPPOE_CONTEXT::Init_MnpConfig() {

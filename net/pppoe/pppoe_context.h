@@ -31,6 +31,7 @@ struct PPPOE_CONTEXT {
   void StopReceiving();
   void Receive_PPPOE_Frame();
   EFI_STATUS Init_MnpConfig();
+  void MarkSessionEnded();
 
   EFI_HANDLE agent_ = nullptr;
   EFI_SIMPLE_NETWORK_MODE cardMode_{};

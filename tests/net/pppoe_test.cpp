@@ -216,6 +216,17 @@ TEST_F(PppoeTest, OnlyTheConcentratorCanEndTheSession) {
   EXPECT_EQ(Finish(), EFI_UNSUPPORTED);
 }
 
+TEST_F(PppoeTest, TheConcentratorsPadtTellsOtherDriversThatAnOpenSessionIsOver) {
+  OpenLink("");
+  ObtainAddresses(2);
+  const PPPOE_DATA* data = LocateProtocol<PPPOE_DATA>();
+  ASSERT_TRUE(data);
+  Deliver(Frame("8863 11 a7 1234", {}, kStranger));
+  EXPECT_TRUE(data->Active);
+  Deliver(Frame("8863 11 a7 1234", {}));
+  EXPECT_FALSE(data->Active);
+}
+
 TEST_F(PppoeTest, ASilentPeerIsAskedAgainAndThenGivenUp) {
   BeginSession();
   EXPECT_THAT(SentWithin(3100ms),
