@@ -12,14 +12,18 @@ EFI_STATUS PPPOEInit(NET_PPPOE_PROTOCOL* self, EFI_HANDLE controller, PPPOE_CONT
                      PPPOE_CONFIG_DATA* config) {
   NetDebugPrint("PPPOE Start\n");
   if (!controller) return EFI_ABORTED;
+  if (!context || !config) return EFI_INVALID_PARAMETER;
   const EFI_STATUS status = HandOverContext(new (std::nothrow) PPPOE_CONTEXT, context);
   return IsError(status) ? status : (*context)->Init(controller, self->ImageHandle, *config);
 }
 
-EFI_STATUS Discovery(NET_PPPOE_PROTOCOL*, PPPOE_CONTEXT* context) { return context->Discovery(); }
+EFI_STATUS Discovery(NET_PPPOE_PROTOCOL*, PPPOE_CONTEXT* context) {
+  return context ? context->Discovery() : EFI_INVALID_PARAMETER;
+}
 
 EFI_STATUS Session(NET_PPPOE_PROTOCOL*, PPPOE_CONTEXT* context, EFI_IPv4_ADDRESS* address,
                    EFI_IPv4_ADDRESS* dns) {
+  if (!context || !address || !dns) return EFI_INVALID_PARAMETER;
   return context->Session(*address, *dns);
 }
 

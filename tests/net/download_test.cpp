@@ -88,6 +88,14 @@ TEST_F(DownloadTest, OnlyCompleteEntriesCount) {
 
 TEST_F(DownloadTest, RefusalsKeepTheirMeaning) {
   const std::string index = Entry(7, "/a/b");
+  auto& download = gNetDownloadProtocol;
+  for (const auto& [to, sizeTo] :
+       {std::pair<uint8_t**, size_t*>{&rom, nullptr}, {nullptr, &romSize}}) {
+    EXPECT_EQ(download.Download_File(&download, "host.example", "/a.zip", true, true, to, sizeTo),
+              EFI_INVALID_PARAMETER);
+  }
+  EXPECT_EQ(download.Download_File(nullptr, "host.example", "/a.zip", true, true, &rom, &romSize),
+            EFI_INVALID_PARAMETER);
   EXPECT_EQ(FetchIndex(index, std::string(128, '/').c_str()), EFI_INVALID_PARAMETER);
   EXPECT_THAT(request, IsEmpty());
   for (const auto& [answer, status] : {std::pair{HTTP_STATUS_202_ACCEPTED, EFI_SUCCESS},

@@ -151,6 +151,19 @@ TEST_F(PppoeTest, OnlyAProperOfferIsTakenAndOnlyItsSenderIsHeard) {
   EXPECT_EQ(Finish(), EFI_UNSUPPORTED);
 }
 
+TEST_F(PppoeTest, NullPointersAreRefused) {
+  auto& pppoe = gNetPppoeProtocol;
+  PPPOE_CONTEXT* other = nullptr;
+  EXPECT_EQ(pppoe.PPPOEInit(&pppoe, card.Handle(), nullptr, &config), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(pppoe.PPPOEInit(&pppoe, card.Handle(), &other, nullptr), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(other, nullptr);
+  EXPECT_EQ(pppoe.Discovery(&pppoe, nullptr), EFI_INVALID_PARAMETER);
+  const std::tuple<PPPOE_CONTEXT*, EFI_IPv4_ADDRESS*, EFI_IPv4_ADDRESS*> sessions[] = {
+      {nullptr, &address, &dns}, {context, nullptr, &dns}, {context, &address, nullptr}};
+  for (const auto& [from, to, dnsTo] : sessions)
+    EXPECT_EQ(pppoe.Session(&pppoe, from, to, dnsTo), EFI_INVALID_PARAMETER);
+}
+
 TEST_F(PppoeTest, PapOpensASessionAndStopEndsIt) {
   EXPECT_THAT(OpenLink("0104 05d4 0304 c023 0506 11223344"),
               ElementsAre(Ppp("c023 01 02", "01 75 06 733363723374")));
