@@ -84,6 +84,9 @@ TEST(InflateTest, EachFaultHasItsOwnResult) {
   // Dynamic, 257 + 1 lengths, and a code-length code of two one-bit words.
   const Field dynamic{5, 13}, of0And16{0 | 1 << 4 | 1 << 13, 16}, of0And18{1 << 10 | 1 << 13, 16};
   const Field zeros138{1 | 127 << 1, 8};
+  // Dynamic, 257 + 3 lengths, and the 18 entries of a code-length code of one-bit words for the
+  // lengths 18 (its third entry) and 1 (its last): 14 + 1 << 10 and 45 bits.
+  const Field withThreeDistances{5 | 2 << 8, 13}, of1And18{14 | 1 << 10, 13};
   const std::pair<Bytes, InflateResult> cases[] = {
       {Hex("01 0300 fcff 6162"), InputEnded},
       {Hex("4b 4c"), InputEnded},
@@ -96,6 +99,17 @@ TEST(InflateTest, EachFaultHasItsOwnResult) {
       {Stream({dynamic, of0And18, zeros138, zeros138}), RepeatTooLong},
       // A code of the lengths 0 and 8, and two literals of length 8.
       {Stream({dynamic, {1, 4}, {1 << 9 | 1 << 12, 15}, {3, 2}}), BadLiteralLengths},
+      // Literal 0 and the end of the block of length 1, then three distances of length 1, one
+      // more than a code can hold.
+      {Stream({withThreeDistances,
+               of1And18,
+               {0, 21},
+               {1 << 21, 24},
+               {0, 1},
+               zeros138,
+               {1 | 106 << 1, 8},
+               {0, 3}}),
+       BadDistanceLengths},
       {Stream({{3, 3}, {0x63, 8}}), BadSymbol},
       {Stream({{3, 3}, {0x40, 7}, {0, 5}}), DistanceTooFar},
   };
