@@ -205,12 +205,21 @@ TEST_F(PppoeTest, APeerMayDoWithoutALogin) {
   ObtainAddresses(2);
 }
 
-TEST_F(PppoeTest, ARefusedLoginIsReported) {
-  OpenLink("0305 c223 05");
-  Answers(Ppp("c223 04 01"));
+class RefusedLoginTest : public PppoeTest,
+                         public testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+// The CHAP Failure, or the PAP Nak of our request.
+TEST_P(RefusedLoginTest, IsReported) {
+  const auto [options, refusal] = GetParam();
+  OpenLink(options);
+  Answers(Ppp(refusal));
   EXPECT_EQ(Finish(), EFI_INVALID_PARAMETER);
   EXPECT_FALSE(LocateProtocol<PPPOE_DATA>());
 }
+
+INSTANTIATE_TEST_SUITE_P(PppoeTest, RefusedLoginTest,
+                         testing::Values(std::pair{"0305 c223 05", "c223 04 01"},
+                                         std::pair{"0304 c023", "c023 03 02"}));
 
 TEST_F(PppoeTest, ARejectedAddressEndsTheSession) {
   OpenLink("");
