@@ -1,5 +1,8 @@
 #include "post/boot/boot_image.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/base/hii_strings.h"
 #include "engine/boot_options/boot_media.h"
 #include "engine/health/driver_health.h"
@@ -128,14 +131,68 @@ EFI_HANDLE ResolveUsbShortPath(ByteView path) {
   return nullptr;
 }
 
+// Opening it is enough: whether it may run is for the launch to find out, and to show.
+bool HoldsFile(EFI_HANDLE volume, std::u16string_view name) {
+  auto* fileSystem = HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume);
+  EFI_FILE_PROTOCOL* root = nullptr;
+  if (!fileSystem || IsError(fileSystem->OpenVolume(fileSystem, &root))) return false;
+  const std::u16string terminated(name);
+  EFI_FILE_PROTOCOL* file = nullptr;
+  const bool found = !IsError(root->Open(root, &file, terminated.c_str(), EFI_FILE_MODE_READ, 0));
+  if (found) file->Close(file);
+  root->Close(root);
+  return found;
+}
+
+// A partition's path is its disk's with one hard-drive node more.
+std::optional<uint32_t> FindPartitionNumber(ByteView diskNodes, EFI_HANDLE volume) {
+  const ByteView path = DevicePathOfHandle(volume);
+  const std::vector<DEVICE_PATH_NODE> nodes = SplitDevicePath(path);
+  if (nodes.empty() || nodes.back().Kind() != PathNode::HardDrive ||
+      nodes.back().Data().size() < sizeof(HARD_DRIVE_NODE_DATA) ||
+      !SameBytes(path.first(nodes.back().bytes.data() - path.data()), diskNodes)) {
+    return std::nullopt;
+  }
+  return ReadAt<HARD_DRIVE_NODE_DATA>(nodes.back().Data(), 0).PartitionNumber;
+}
+
+// The file systems of a partitioned disk are on the children that its partition driver makes.
+EFI_HANDLE FindPartitionVolume(EFI_HANDLE disk) {
+  gBS->ConnectController(disk, nullptr, nullptr, true);
+  const ByteView diskPath = DevicePathOfHandle(disk);
+  const std::vector<DEVICE_PATH_NODE> diskNodes = SplitDevicePath(diskPath);
+  if (diskNodes.empty()) return nullptr;
+  const ByteView& last = diskNodes.back().bytes;
+  const ByteView nodes = diskPath.first(last.data() + last.size() - diskPath.data());
+
+  std::vector<std::pair<uint32_t, EFI_HANDLE>> partitions;
+  for (EFI_HANDLE volume : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+    if (const auto number = FindPartitionNumber(nodes, volume)) {
+      partitions.emplace_back(*number, volume);
+    }
+  }
+  std::ranges::stable_sort(partitions, {}, &std::pair<uint32_t, EFI_HANDLE>::first);
+  for (const auto& [number, volume] : partitions) {
+    if (HoldsFile(volume, kRemovableMediaFile)) return volume;
+  }
+  return nullptr;
+}
+
 // Null unless the path names a device rather than a file.
 EFI_HANDLE FindVolume(ByteView path) {
   if (StartsWithNode(path, PathNode::UsbClass) || StartsWithNode(path, PathNode::UsbWwid)) {
     return ResolveUsbShortPath(path);
   }
   ByteView rest;
-  EFI_HANDLE volume = LocatePathHandle(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, path, &rest);
-  return SplitDevicePath(rest).empty() ? volume : nullptr;
+  if (EFI_HANDLE volume = LocatePathHandle(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, path, &rest)) {
+    if (SplitDevicePath(rest).empty()) return volume;
+  }
+  EFI_HANDLE disk = LocatePathHandle(EFI_BLOCK_IO_PROTOCOL::kGuid, path, &rest);
+  if (!disk || !SplitDevicePath(rest).empty() ||
+      HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(disk)) {
+    return nullptr;
+  }
+  return FindPartitionVolume(disk);
 }
 
 // A read makes the drive notice that its medium has been changed.

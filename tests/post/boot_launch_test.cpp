@@ -113,6 +113,43 @@ TEST_F(BootLaunchTest, RefusedImageIsReportedBeforeTheNextOption) {
   EXPECT_EQ(Started(), Names{"signed"});
 }
 
+// A device path of a whole partitioned drive, plugged in after start-up: it is not yet connected.
+struct PARTITIONED_DRIVE {
+  sim::Bus bus;
+  std::vector<sim::PARTITION_ENTRY> table;  // in the order of the children's handles
+  std::vector<uint32_t> holdingTheFile;
+  EFI_STATUS status;
+  std::vector<std::string> started;
+};
+
+class WholeDriveTest : public BootLaunchTest,
+                       public testing::WithParamInterface<PARTITIONED_DRIVE> {};
+
+TEST_P(WholeDriveTest, StartsTheFirstPartitionThatHoldsTheRemovableMediaFile) {
+  const PARTITIONED_DRIVE& drive = GetParam();
+  StartBoard();
+  sim::Drive& plugged = machine.AddDrive({.bus = drive.bus, .partitionTable = drive.table});
+  for (const uint32_t number : drive.holdingTheFile) {
+    plugged.Partition(number).AddFile(
+        kRemovableMediaFile,
+        machine.images.RegisterApplication("partition " + std::to_string(number)));
+  }
+  AddOption(1, u"whole drive", machine.handles.PathOf(plugged.DeviceHandle()));
+  ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+
+  EXPECT_EQ(BootFromOptionNumber(1), drive.status);
+  EXPECT_EQ(Started(), drive.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, WholeDriveTest,
+    testing::Values(
+        // Handle order is not partition order.
+        PARTITIONED_DRIVE{sim::Bus::Usb, {{2}, {1}}, {1, 2}, EFI_SUCCESS, {"partition 1"}},
+        PARTITIONED_DRIVE{
+            sim::Bus::Sata, {{1, false}, {2}, {3}}, {3}, EFI_SUCCESS, {"partition 3"}},
+        PARTITIONED_DRIVE{sim::Bus::Sata, {{1}, {2, false}}, {}, EFI_NOT_FOUND, {}}));
+
 struct WIRING {
   uint8_t device;
   uint8_t function;

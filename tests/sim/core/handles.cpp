@@ -33,6 +33,11 @@ void Handles::Remove(const EFI_GUID& guid) {
 void Handles::RemoveHandle(EFI_HANDLE handle) {
   std::erase_if(entries_, [&](const auto& entry) { return entry.second.handle == handle; });
   ownedPaths_.erase(handle);
+  drivers_.erase(handle);
+}
+
+void Handles::SetDriver(EFI_HANDLE controller, std::function<EFI_STATUS()> start) {
+  drivers_[controller] = std::move(start);
 }
 
 std::vector<EFI_HANDLE> Handles::All() const {
@@ -240,6 +245,8 @@ EFI_STATUS Handles::ProtocolsPerHandle(EFI_HANDLE handle, EFI_GUID*** guids, siz
 EFI_STATUS Handles::Connect(EFI_HANDLE controller, EFI_HANDLE*, const EFI_DEVICE_PATH_PROTOCOL*,
                             BOOLEAN) {
   if (!Exists(controller)) return EFI_INVALID_PARAMETER;
+  if (const auto driver = drivers_.find(controller); driver != drivers_.end())
+    return driver->second();
   return onConnect ? onConnect(controller) : EFI_NOT_FOUND;
 }
 

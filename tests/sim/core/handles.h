@@ -42,7 +42,10 @@ class Handles : Pinned {
   size_t TimesInstalled(const EFI_GUID& guid) const;
   void RefuseInstalling(const EFI_GUID& guid) { refused_.push_back(guid); }
 
-  // There are no drivers to connect unless a test plays them here.
+  // A driver that a device brings along, such as a disk's partition driver, which
+  // ConnectController of the controller starts in place of onConnect. It goes with the handle.
+  void SetDriver(EFI_HANDLE controller, std::function<EFI_STATUS()> start);
+  // There are no other drivers to connect unless a test plays them here.
   std::function<EFI_STATUS(EFI_HANDLE controller)> onConnect;
   std::function<EFI_STATUS(EFI_HANDLE controller)> onDisconnect;
 
@@ -98,6 +101,7 @@ class Handles : Pinned {
   std::map<size_t, Entry> entries_;  // by their place in installations_
   std::map<void*, Registration> registrations_;
   std::map<EFI_HANDLE, Bytes> ownedPaths_;
+  std::map<EFI_HANDLE, std::function<EFI_STATUS()>> drivers_;
   std::vector<EFI_GUID> installations_;
   std::vector<EFI_GUID> refused_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/sim/device_paths.h"
+#include "tests/sim/fatal.h"
 
 namespace sim {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 constexpr uint64_t kRevision = 0x00010000;
 constexpr uint32_t kBlockSize = 512;
 constexpr uint64_t kPartitionStart = 64;
+constexpr uint64_t kTablePartitionBlocks = 8192;
 constexpr uint32_t kFirstDiskSignature = 0x5A450000;
 constexpr uint32_t kNoPortMultiplier = 0xFFFF;
 
@@ -41,6 +43,11 @@ Drive::Drive(Handles& handles, Pool& pool, Events& events, const RealTimeClock& 
                  .SenseData = kAnswer<EFI_NOT_FOUND>,
                  .WhichIde = kMethod<&Drive::WhichIde>},
                 this} {
+  uint64_t firstBlock = kPartitionStart;
+  for (const PARTITION_ENTRY& entry : options_.partitionTable) {
+    table_.emplace_back(*this, entry, firstBlock, rtc);
+    firstBlock += kTablePartitionBlocks;
+  }
   Plug();
 }
 
@@ -51,13 +58,16 @@ void Drive::Plug() {
                                                                       SataNode(options_.port)}));
   handles_.Install(diskInfo_.Get(), device_);
   wholeDisk_.Install(device_);
+  if (!table_.empty()) {
+    volume_ = nullptr;
+    handles_.SetDriver(device_, [this] { return ConnectPartitions(); });
+    return;
+  }
   volume_ = device_;
   if (options_.partitioned) {
-    const uint32_t signature =
-        kFirstDiskSignature | static_cast<uint32_t>(options_.bus) << 8 | options_.port;
     volume_ = handles_.InstallPath(ExtendPath(
         handles_.PathOf(device_),
-        PartitionNode(1, signature, kPartitionStart, capacity / kBlockSize - kPartitionStart)));
+        PartitionNode(1, Signature(), kPartitionStart, capacity / kBlockSize - kPartitionStart)));
     partition_.Install(volume_);
   }
   handles_.Install(Protocol(), volume_);
@@ -65,9 +75,43 @@ void Drive::Plug() {
 
 void Drive::Unplug() {
   mediaStatus = EFI_NO_MEDIA;
-  handles_.RemoveHandle(volume_);
+  for (TablePartition& partition : table_) {
+    if (partition.handle) handles_.RemoveHandle(std::exchange(partition.handle, nullptr));
+  }
+  if (volume_) handles_.RemoveHandle(volume_);
   handles_.RemoveHandle(device_);
 }
+
+FileSystem& Drive::Partition(uint32_t number) {
+  for (TablePartition& partition : table_) {
+    if (partition.number == number && partition.files) return *partition.files;
+  }
+  Fatal("the partition table has no such file system");
+}
+
+uint32_t Drive::Signature() const {
+  return kFirstDiskSignature | static_cast<uint32_t>(options_.bus) << 8 | options_.port;
+}
+
+// As a partition driver would, on the first connection only.
+EFI_STATUS Drive::ConnectPartitions() {
+  for (TablePartition& partition : table_) {
+    if (partition.handle) continue;
+    partition.handle = handles_.InstallPath(ExtendPath(
+        handles_.PathOf(device_),
+        PartitionNode(partition.number, Signature(), partition.firstBlock, kTablePartitionBlocks)));
+    partition.disk.Install(partition.handle);
+    if (partition.files) handles_.Install(partition.files->Protocol(), partition.handle);
+  }
+  return EFI_SUCCESS;
+}
+
+Drive::TablePartition::TablePartition(Drive& drive, const PARTITION_ENTRY& entry,
+                                      uint64_t firstBlock, const RealTimeClock& rtc)
+    : number(entry.number),
+      firstBlock(firstBlock),
+      disk(drive, firstBlock, kTablePartitionBlocks),
+      files(entry.formatted ? std::make_unique<FileSystem>(rtc) : nullptr) {}
 
 Bytes Drive::PathOf(std::u16string_view file) const {
   return ExtendPath(handles_.PathOf(volume_), FileNode(file));
@@ -86,9 +130,10 @@ EFI_STATUS Drive::WhichIde(uint32_t* channel, uint32_t* device) {
   return EFI_SUCCESS;
 }
 
-Drive::Disk::Disk(Drive& drive, uint64_t firstBlock)
+Drive::Disk::Disk(Drive& drive, uint64_t firstBlock, std::optional<uint64_t> blocks)
     : drive_(drive),
       firstBlock_(firstBlock),
+      blocks_(blocks),
       blockIo_{{.Revision = kRevision,
                 .Media = &media_,
                 .Reset = kAnswer<EFI_SUCCESS>,
@@ -104,7 +149,7 @@ void Drive::Disk::Install(EFI_HANDLE handle) {
             .LogicalPartition = firstBlock_ != 0,
             .ReadOnly = drive_.writeProtected,
             .BlockSize = kBlockSize,
-            .LastBlock = drive_.capacity / kBlockSize - firstBlock_ - 1};
+            .LastBlock = blocks_.value_or(drive_.capacity / kBlockSize - firstBlock_) - 1};
   drive_.handles_.Install(blockIo_.Get(), handle);
   drive_.handles_.Install(diskIo_.Get(), handle);
 }

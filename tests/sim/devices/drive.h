@@ -2,6 +2,10 @@
 // until they are written.
 #pragma once
 
+#include <list>
+#include <memory>
+#include <optional>
+
 #include "platform/uefi/block_io.h"
 #include "tests/sim/devices/file_system.h"
 #include "tests/sim/devices/usb_device.h"
@@ -10,12 +14,20 @@ namespace sim {
 
 enum class Bus { Usb, Sata };
 
+struct PARTITION_ENTRY {
+  uint32_t number;
+  bool formatted = true;  // it has a file system of its own
+};
+
 struct DriveOptions {
   Bus bus = Bus::Usb;
   uint8_t port = 0;
   std::string model = "Simulated Drive";
   bool partitioned = true;  // the file system is on a child handle, behind an MBR
   bool removable = bus == Bus::Usb;
+  // When there are entries, the drive's partition driver makes a child for each, in this order,
+  // once the drive is connected; the drive's own file system is then on none of them.
+  std::vector<PARTITION_ENTRY> partitionTable;
 };
 
 class Drive : public FileSystem {
@@ -28,9 +40,11 @@ class Drive : public FileSystem {
   void Unplug();
 
   EFI_HANDLE DeviceHandle() const { return device_; }
-  EFI_HANDLE VolumeHandle() const { return volume_; }
+  EFI_HANDLE VolumeHandle() const { return volume_; }  // null with a partition table
   // The full device path of a file, as a boot option holds it.
   Bytes PathOf(std::u16string_view file) const;
+  // The file system of a formatted entry of the partition table.
+  FileSystem& Partition(uint32_t number);
 
   Bytes identifyData;  // what Disk Info gives for a SATA drive
 
@@ -38,7 +52,8 @@ class Drive : public FileSystem {
   // The partition's blocks are a range of the drive's.
   class Disk : sim::Pinned {
    public:
-    Disk(Drive& drive, uint64_t firstBlock);
+    // Without a count, it reaches to the drive's end.
+    Disk(Drive& drive, uint64_t firstBlock, std::optional<uint64_t> blocks = std::nullopt);
 
     void Install(EFI_HANDLE handle);
 
@@ -51,11 +66,25 @@ class Drive : public FileSystem {
 
     Drive& drive_;
     uint64_t firstBlock_;
+    std::optional<uint64_t> blocks_;
     EFI_BLOCK_IO_MEDIA media_{};
     Interface<EFI_BLOCK_IO_PROTOCOL> blockIo_;
     Interface<EFI_DISK_IO_PROTOCOL> diskIo_;
   };
 
+  struct TablePartition {
+    TablePartition(Drive& drive, const PARTITION_ENTRY& entry, uint64_t firstBlock,
+                   const RealTimeClock& rtc);
+
+    uint32_t number;
+    uint64_t firstBlock;
+    Disk disk;
+    std::unique_ptr<FileSystem> files;  // null when unformatted
+    EFI_HANDLE handle = nullptr;        // until the drive is connected
+  };
+
+  uint32_t Signature() const;
+  EFI_STATUS ConnectPartitions();
   EFI_STATUS Identify(void* data, uint32_t* size);
   EFI_STATUS WhichIde(uint32_t* channel, uint32_t* device);
 
@@ -65,6 +94,7 @@ class Drive : public FileSystem {
   Bytes blocks_;  // up to the last byte written
   Disk wholeDisk_;
   Disk partition_;
+  std::list<TablePartition> table_;
   Interface<EFI_DISK_INFO_PROTOCOL> diskInfo_;
   EFI_HANDLE device_ = nullptr;
   EFI_HANDLE volume_ = nullptr;
