@@ -97,9 +97,12 @@ void CheckOsBootManagerPath() {
     if (!IsFileOnFixedDisk(volume, path)) continue;
     const Buffer file = BuildFileDevicePath(volume, path);
     EFI_HANDLE image = nullptr;
-    if (!file ||
-        IsError(gBS->LoadImage(true, gImageHandle, AsDevicePath(file.View()), nullptr, 0, &image)))
-      continue;
+    const EFI_STATUS status =
+        file ? gBS->LoadImage(true, gImageHandle, AsDevicePath(file.View()), nullptr, 0, &image)
+             : EFI_OUT_OF_RESOURCES;
+    // With this one error the image is loaded all the same.
+    if (status == EFI_SECURITY_VIOLATION && image) gBS->UnloadImage(image);
+    if (IsError(status)) continue;
     SignalProtocolEvent(kBeforeBootEventGuid);
     gBS->StartImage(image, nullptr, nullptr);
   }

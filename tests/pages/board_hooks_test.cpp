@@ -142,7 +142,7 @@ TEST_F(BoardHooks, TheTpmFactsGoIntoSetup) {
             (sim::Bytes{0, 2, 4, 0, 0, 0, 2, 0, 0, 1}));
 }
 
-TEST_F(BoardHooks, ARequestedBootManagerStartsFromFixedDisksOnly) {
+TEST_F(BoardHooks, ARequestedBootManagerStartsFromFixedDisksOnlyAndARefusedOneIsUnloaded) {
   static SetupEnterNotifyProtocol wish{.MayStartOsBootManager = []() -> BOOLEAN { return true; },
                                        .GetOsBootManagerRequest =
                                            [](OS_BOOT_MANAGER_REQUEST* request) {
@@ -151,10 +151,17 @@ TEST_F(BoardHooks, ARequestedBootManagerStartsFromFixedDisksOnly) {
   Replace(&wish);
   constexpr char16_t kPath[] = u"\\EFI\\System\\Boot\\bootmgfw.efi";
   machine.AddUsbDrive().AddFile(kPath, machine.images.RegisterApplication("removable"));
+  machine.AddSataDrive().AddFile(
+      kPath,
+      machine.images.Register({.entry = [](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; },
+                               .name = "unsigned",
+                               .signatureCheck = EFI_SECURITY_VIOLATION}));
   machine.AddSataDrive().AddFile(kPath, machine.images.RegisterApplication("fixed"));
   machine.images.launches.clear();
+  const size_t loaded = machine.images.LoadedCount();
   CheckOsBootManagerPath();
   EXPECT_EQ(machine.images.LaunchedNames(), std::vector<std::string>{"fixed"});
+  EXPECT_EQ(machine.images.LoadedCount(), loaded);
 }
 
 TEST_F(BoardHooks, SavesAreCountedAndAResetRequestIsHonouredOnce) {

@@ -130,15 +130,19 @@ EFI_STATUS Images::LoadImage(BOOLEAN bootPolicy, EFI_HANDLE parent,
   }
   const Program* program = ProgramOf(found.file);
   if (program == nullptr) return EFI_UNSUPPORTED;
+  const EFI_STATUS check = program->signatureCheck;
+  if (IsError(check) && check != EFI_SECURITY_VIOLATION) return check;
   *image = Load(*program, found.device, CopyPath(found.filePath));
   images_[*image].protocol.ParentHandle = parent;
   images_[*image].devicePath = CopyPath(path);
-  return EFI_SUCCESS;
+  images_[*image].refused = IsError(check);
+  return check;
 }
 
 EFI_STATUS Images::StartImage(EFI_HANDLE image, size_t* exitDataSize, char16_t** exitData) {
-  if (!images_.contains(image) || std::exchange(images_[image].started, true))
-    return EFI_INVALID_PARAMETER;
+  if (!images_.contains(image) || images_[image].started) return EFI_INVALID_PARAMETER;
+  if (images_[image].refused) return EFI_SECURITY_VIOLATION;
+  images_[image].started = true;
   const Image& loaded = images_[image];
   launches.push_back({loaded.program.name, loaded.devicePath,
                       ToBytes(loaded.protocol.LoadOptions, loaded.protocol.LoadOptionsSize)});

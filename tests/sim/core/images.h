@@ -16,6 +16,9 @@ struct Program {
   bool isDriver = false;  // stays loaded after a successful start
   Bytes hiiPackages;      // the package list of its HII resource, if it has one
   std::string name;
+  // What the firmware's signature check answers. With EFI_SECURITY_VIOLATION the image is loaded
+  // all the same, as real firmware does, but cannot start; with another error it is not loaded.
+  EFI_STATUS signatureCheck = EFI_SUCCESS;
 };
 
 struct Launch {
@@ -59,6 +62,7 @@ class Images : Pinned {
     Bytes devicePath;
     EFI_LOADED_IMAGE_PROTOCOL protocol;
     bool started = false;
+    bool refused = false;
   };
   struct Source {
     Bytes file;
