@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "board/flash/flash_chip.h"
-#include "platform/protocols/flash.h"
+#include "platform/protocols/firmware_capsule.h"
 #include "platform/runtime/byte_reader.h"
 
 namespace board {
@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::string_view kSignature = "ZELT-FW1";
 constexpr size_t kLargestImage = 32 << 20;
-
-template <typename T>
-T Load(const uint8_t* at) {
-  return ReadAt<T>({at, sizeof(T)}, 0);
-}
 
 template <size_t N>
 bool IsTerminated(const char (&text)[N]) {
@@ -34,19 +29,13 @@ bool IsSound(const FIRMWARE_IMAGE_HEADER& header) {
 
 }  // namespace
 
-std::optional<FIRMWARE_IMAGE> ParseFirmwareImage(const void* file) {
-  const auto* start = static_cast<const uint8_t*>(file);
-  size_t room = kLargestImage;
-  if (const auto capsule = Load<EFI_CAPSULE_HEADER>(start);
-      capsule.CapsuleGuid == FIRMWARE_IMAGE_CAPSULE_GUID) {
-    const size_t offset = Load<FIRMWARE_CAPSULE_HEADER>(start).imageOffset;
-    if (offset + sizeof(FIRMWARE_IMAGE_HEADER) > capsule.CapsuleImageSize) return std::nullopt;
-    start += offset;
-    room = capsule.CapsuleImageSize - offset;
+std::optional<FIRMWARE_IMAGE> ParseFirmwareImage(ByteView file) {
+  const ByteView image = SkipCapsuleHeader(file);
+  const auto header = ReadAt<FIRMWARE_IMAGE_HEADER>(image, 0);
+  if (image.size() < sizeof(header) || !IsSound(header) || header.imageSize > image.size()) {
+    return std::nullopt;
   }
-  const auto header = Load<FIRMWARE_IMAGE_HEADER>(start);
-  if (!IsSound(header) || header.imageSize > room) return std::nullopt;
-  const ByteView bytes(start, header.imageSize);
+  const ByteView bytes = image.first(header.imageSize);
   if (Sha256(bytes.subspan(CFlashChip::kSectorSize)) != header.contentsDigest) return std::nullopt;
   return FIRMWARE_IMAGE{header.identity, bytes};
 }

@@ -32,8 +32,8 @@ struct FIRMWARE_IMAGE {
   ByteView bytes;
 };
 
-// The image of an update file, if its digests are right. A flash driver is not told the file's
-// size; but setup has found the driver in it, so the file reaches to the end of the last volume.
-std::optional<FIRMWARE_IMAGE> ParseFirmwareImage(const void* file);
+// The image of an update file, bare or behind a firmware capsule header, if it lies wholly inside
+// the file and its digests are right.
+std::optional<FIRMWARE_IMAGE> ParseFirmwareImage(ByteView file);
 
 }  // namespace board

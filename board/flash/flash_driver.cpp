@@ -6,6 +6,7 @@
 #include "board/flash/firmware_image.h"
 #include "board/flash/flash_chip.h"
 #include "platform/protocols/board_identity.h"
+#include "platform/protocols/firmware_capsule.h"
 #include "platform/protocols/flash.h"
 #include "platform/uefi/services.h"
 
@@ -47,7 +48,7 @@ uint32_t CountBlocks(ByteView image) { return (image.size() + kBlockSize - 1) / 
 
 // Takes the image's identity over when it is one for this board.
 std::optional<ByteView> Accept(const void* file) {
-  const std::optional<FIRMWARE_IMAGE> image = ParseFirmwareImage(file);
+  const std::optional<FIRMWARE_IMAGE> image = ParseFirmwareImage(ReadHandedOverFile(file));
   const auto* running = LocateProtocol<RunningFirmwareProtocol>();
   if (!image) {
     Fail("The image is damaged.");

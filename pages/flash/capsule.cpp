@@ -22,24 +22,13 @@ ByteView UnwrapCapsule(ByteView bytes, const EFI_GUID& wrapperGuid) {
     bytes = bytes.subspan(header.HeaderSize);
     header = ReadAt<EFI_CAPSULE_HEADER>(bytes, 0);
   }
-  if (header.CapsuleGuid != FIRMWARE_IMAGE_CAPSULE_GUID || header.CapsuleImageSize > bytes.size()) {
-    return {};
-  }
+  if (header.CapsuleImageSize > bytes.size()) return {};
   // The block may be longer than its capsule, whose header counts only when it gives the very size.
-  return bytes.first(header.CapsuleImageSize);
+  const ByteView capsule = bytes.first(header.CapsuleImageSize);
+  return HasCapsuleHeader(capsule) ? capsule : ByteView();
 }
 
 }  // namespace
-
-ByteView SkipCapsuleHeader(ByteView file) {
-  const auto header = ReadAt<FIRMWARE_CAPSULE_HEADER>(file, 0);
-  const EFI_CAPSULE_HEADER capsule = header.capsule;
-  if (capsule.CapsuleGuid != FIRMWARE_IMAGE_CAPSULE_GUID ||
-      capsule.CapsuleImageSize != file.size()) {
-    return file;
-  }
-  return header.imageOffset <= file.size() ? file.subspan(header.imageOffset) : ByteView();
-}
 
 EFI_STATUS CheckCapsuleImage(ByteView file) {
   CVolumeSearch search;

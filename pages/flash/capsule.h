@@ -1,11 +1,9 @@
 // Update files: where their image and their flash driver are.
 #pragma once
 
+#include "platform/protocols/firmware_capsule.h"
 #include "platform/runtime/buffer.h"
 #include "platform/uefi/types.h"
-
-// The firmware image of an update file, which may be bare. Empty when the header points outside.
-ByteView SkipCapsuleHeader(ByteView file);
 
 // Starts the file's own flash driver in place of any other. When the file has none, or the
 // firmware refuses to load it, the present one stays.

@@ -10,6 +10,7 @@
 #include "platform/hw/hardware.h"
 #include "platform/hw/io_ports.h"
 #include "platform/protocols/console_control.h"
+#include "platform/protocols/firmware_capsule.h"
 #include "platform/protocols/flash.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/events.h"
@@ -50,9 +51,9 @@ void ReportFlashProgress() {
 }
 
 // The flash driver that is in place, if it takes the file as a proper one for this board.
-const FlashProtocol* ValidateFlashImage(ByteView file) {
+const FlashProtocol* ValidateFlashImage(const CFlashHandover& file) {
   const auto* flash = LocateProtocol<FlashProtocol>();
-  if (!flash) return nullptr;
+  if (!flash || file.empty()) return nullptr;
   *flash->info->mode = kFlashUpdateMode;
   return flash->Validate(
              file.data(), [] {}, kFlashUpdateFlags) == 0
@@ -60,7 +61,7 @@ const FlashProtocol* ValidateFlashImage(ByteView file) {
              : nullptr;
 }
 
-EFI_STATUS FlashFirmwareImage(ByteView file, std::u16string& errorText) {
+EFI_STATUS FlashFirmwareImage(const CFlashHandover& file, std::u16string& errorText) {
   const auto* flash = LocateProtocol<FlashProtocol>();
   if (!flash) {
     errorText = GetString(StringId::UpdatingFailed);
@@ -112,7 +113,8 @@ void OfferFirmwareUpdate(ByteView file, UpdateSource source) {
   if (IsError(CheckCapsuleImage(file))) {
     return ShowNotice(StringId::BriskFlashTitle, StringId::NotUefiBios);
   }
-  const FlashProtocol* flash = ValidateFlashImage(file);
+  const CFlashHandover handover(file);
+  const FlashProtocol* flash = ValidateFlashImage(handover);
   if (!flash) return ShowNotice(StringId::BriskFlashTitle, StringId::NotProperBios);
 
   const FLASH_INFO_BLOCK& info = *flash->info;
@@ -127,15 +129,16 @@ void OfferFirmwareUpdate(ByteView file, UpdateSource source) {
     page.Browser().ShowFileName(FormatText(u"%s-ZELT-%s.CAP", firmware.model, firmware.version));
   }
   std::u16string errorText;
-  if (!IsError(FlashFirmwareImage(file, errorText))) ReportSuccessAndReset();
+  if (!IsError(FlashFirmwareImage(handover, errorText))) ReportSuccessAndReset();
   ShowNotice(StringId::BiosUpdateFailed, errorText);
 }
 
 void FlashCapsuleFromHob() {
   const ByteView capsule = FindCapsuleInHob();
   std::u16string errorText;
-  if (!IsError(CheckCapsuleImage(capsule)) && ValidateFlashImage(capsule) &&
-      !IsError(FlashFirmwareImage(capsule, errorText))) {
+  if (IsError(CheckCapsuleImage(capsule))) return ShowNotice({}, StringId::CapsuleUpdateFailed);
+  const CFlashHandover handover(capsule);
+  if (ValidateFlashImage(handover) && !IsError(FlashFirmwareImage(handover, errorText))) {
     ReportSuccessAndReset();
   }
   ShowNotice({}, StringId::CapsuleUpdateFailed);

@@ -54,7 +54,8 @@ struct FlashProtocol {
 
   uint64_t reserved;
   FLASH_INFO_BLOCK* info;
-  // `image` is the update file, with its capsule header if it has one. Both return 0 on success.
+  // `image` starts with a firmware capsule header that gives its size (firmware_capsule.h): the
+  // update file's own, or one that setup put in front. Both return 0 on success.
   uint32_t (*Write)(const void* image, void (*onProgress)(), uint32_t flags);
   uint32_t (*Validate)(const void* image, void (*onProgress)(), uint32_t flags);
 };

@@ -1,4 +1,6 @@
-// An update file from a USB drive or the internet: its capsule header, volumes and sections.
+// An update file from a USB drive or the internet: its capsule header, volumes and sections, and
+// what the board's flash driver reads of it once setup has handed it over.
+#include "board/flash/firmware_image.h"
 #include "pages/flash/capsule.h"
 #include "platform/uefi/decompress.h"
 #include "platform/uefi/services.h"
@@ -12,6 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim::Machine::Lasting();
     return InstallProtocol(&decoder);
   }();
-  CheckCapsuleImage({data, size});
+  const ByteView file(data, size);
+  CheckCapsuleImage(file);
+  if (const CFlashHandover handover(file); !handover.empty()) {
+    board::ParseFirmwareImage(ReadHandedOverFile(handover.data()));
+  }
   return 0;
 }

@@ -95,6 +95,8 @@ TEST_F(BriskFlashTest, BadFilesWriteNothingAndAFailedWriteCanBeTriedAgain) {
       {u"other.CAP", Capsule(FirmwareImage(driver, "OTHER")),
        "Selected file is not a proper BIOS!"},
       {u"damaged.CAP", damaged, "not a proper BIOS!"},
+      {u"long.CAP", Overstated(image, 1 << 20), "not a proper BIOS!"},
+      {u"longer.CAP", Capsule(Overstated(image, 4096)), "not a proper BIOS!"},
   };
   for (const auto& [name, contents, message] : cases) usb.AddFile(name, contents);
   usb.AddFile(u"good.CAP", good);

@@ -6,6 +6,7 @@
 #include "board/flash/firmware_image.h"
 #include "platform/protocols/board_identity.h"
 #include "platform/protocols/flash.h"
+#include "platform/runtime/byte_reader.h"
 #include "platform/uefi/firmware_volume.h"
 #include "tests/sim/bytes.h"
 
@@ -52,6 +53,15 @@ inline Bytes FirmwareImage(const Bytes& driver, std::string_view model = kBoardN
   model.copy(header.identity.model, model.size());
   header.headerDigest = Sha256(BytesOf(header).first(sizeof(header) - sizeof(SHA256_DIGEST)));
   return sim::Pack(Padded(sim::Pack(header), 4096), contents);
+}
+
+// The image, with a header that claims `extra` bytes more than there are, and a digest that fits.
+inline Bytes Overstated(Bytes image, uint32_t extra) {
+  auto header = ReadAt<board::FIRMWARE_IMAGE_HEADER>(image, 0);
+  header.imageSize += extra;
+  header.headerDigest = Sha256(BytesOf(header).first(sizeof(header) - sizeof(SHA256_DIGEST)));
+  WriteAt(ByteSpan(image), 0, header);
+  return image;
 }
 
 inline Bytes Capsule(const Bytes& image, const EFI_GUID& guid = FIRMWARE_IMAGE_CAPSULE_GUID) {
