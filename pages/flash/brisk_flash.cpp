@@ -68,7 +68,7 @@ void SelectFlashFile(const std::u16string& path) {
     contents = ReadWholeFile(*file);
   }
   if (!contents) return ShowNotice(StringId::BriskFlashTitle, StringId::ReadingFailed);
-  OfferFirmwareUpdate(contents.View(), UpdateSource::Drive);
+  OfferFirmwareUpdate(contents.View(), UpdateSource::Drive, path.substr(path.rfind(u'\\') + 1));
 }
 
 void OnUpdateByStorage() {

@@ -109,7 +109,7 @@ bool ConfirmUpdate(const NEW_FIRMWARE& firmware, UpdateSource source) {
 
 }  // namespace
 
-void OfferFirmwareUpdate(ByteView file, UpdateSource source) {
+void OfferFirmwareUpdate(ByteView file, UpdateSource source, std::u16string_view fileName) {
   if (IsError(CheckCapsuleImage(file))) {
     return ShowNotice(StringId::BriskFlashTitle, StringId::NotUefiBios);
   }
@@ -125,9 +125,7 @@ void OfferFirmwareUpdate(ByteView file, UpdateSource source) {
   page.ShowNewFirmwareInfo(firmware);
   if (!ConfirmUpdate(firmware, source)) return;
   page.Browser().Show();
-  if (source == UpdateSource::Drive) {
-    page.Browser().ShowFileName(FormatText(u"%s-ZELT-%s.CAP", firmware.model, firmware.version));
-  }
+  if (source == UpdateSource::Drive) page.Browser().ShowFileName(fileName);
   std::u16string errorText;
   if (!IsError(FlashFirmwareImage(handover, errorText))) ReportSuccessAndReset();
   ShowNotice(StringId::BiosUpdateFailed, errorText);

@@ -71,7 +71,7 @@ TEST_F(BriskFlashTest, BrowsesToAFileWritesItDeafToTheUserAndResetsAfterFiveSeco
 
   ASSERT_TRUE(machine.RunUntil([this] { return writes == 2; }));
   SaveScreenshot("writing");
-  EXPECT_TRUE(Shows("File Path: fs0:\\a\\b\\D450U-TALMOR-ZELT-2001.CAP"));
+  EXPECT_TRUE(Shows("File Path: fs0:\\a\\b\\new.cap"));
   machine.keyboard.Queue(key::Esc);
   machine.Click(exit.x, exit.y);
   ASSERT_TRUE(WaitFor("Update successfully! System will be reset!"));
