@@ -37,24 +37,30 @@ class Identity:
         return struct.pack("32s4s4s12s", *(text.encode("ascii") for text in texts))
 
 
-def lzma_section(sections):
+def lzma_alone(data):
+    """The data in the .lzma format."""
+    return lzma.compress(data, lzma.FORMAT_ALONE, preset=1)
+
+
+def lzma_section(sections, compress=lzma_alone):
     data = fv.join_sections(sections)
-    packed = lzma.compress(data, lzma.FORMAT_ALONE, preset=1)
-    # The encoder leaves the header's size open.
+    packed = compress(data)
+    # Encoders of the .lzma format leave the header's size open.
     packed = packed[:5] + struct.pack("<Q", len(data)) + packed[13:]
     return fv.section(_SECTION_COMPRESSION, struct.pack("<IB", len(data), _COMPRESSION_LZMA) + packed)
 
 
-def flash_driver_volume(driver):
+def flash_driver_volume(driver, compress=lzma_alone):
     """The driver, in a volume that lies compressed in a file of another."""
     inner = fv.volume([fv.file(FLASH_DRIVER_FILE, fv.FILE_DRIVER, [fv.section(fv.SECTION_PE32, driver)])])
-    packed = lzma_section([fv.section(_SECTION_VOLUME_IMAGE, inner)])
+    packed = lzma_section([fv.section(_SECTION_VOLUME_IMAGE, inner)], compress)
     return fv.volume([fv.file(_INNER_VOLUME_FILE, _FILE_VOLUME_IMAGE, [packed])])
 
 
-def firmware_image(volumes, driver, identity=Identity()):
-    """What ends up in the flash chip. The driver comes last: a file that is cut short has none."""
-    contents = b"".join(volumes) + flash_driver_volume(driver)
+def firmware_image(volumes, driver, identity=Identity(), compress=lzma_alone):
+    """What ends up in the flash chip. The driver comes last: a file that is cut short has none.
+    `compress` makes the .lzma stream in which the driver's volume lies."""
+    contents = b"".join(volumes) + flash_driver_volume(driver, compress)
     if len(contents) % fv.BLOCK_SIZE:
         raise BuildError(f"a volume is not made of {fv.BLOCK_SIZE}-byte blocks")
     header = b"ZELT-FW1" + struct.pack("<I", fv.BLOCK_SIZE + len(contents)) + identity.pack()

@@ -1,11 +1,31 @@
 """The firmware update, with the real flash driver out of a real capsule."""
 
+import hashlib
 import random
+import struct
+import subprocess
 import time
 
 from brisk_flash import EXIT_BUTTON, PROGRESS_BAR, BriskFlash, has_dialog, same_dialog
 from pack_capsule import Identity, capsule, firmware_image
 from qemu_launcher import FIRMWARE_BUILD, UPDATE_CAPSULE
+
+_IMAGE_SIZE = struct.Struct("<8xI")
+_DIGESTED = 96
+
+
+def _xz_lzma(data):
+    """The data as the xz tool packs it in the .lzma format."""
+    command = ["xz", "--format=lzma", "--stdout"]
+    return subprocess.run(command, input=data, capture_output=True, check=True).stdout
+
+
+def _overstated(image, extra):
+    """The image, with a header that claims `extra` bytes more than there are, and a digest to fit."""
+    (size,) = _IMAGE_SIZE.unpack_from(image)
+    header = bytearray(image[:_DIGESTED])
+    _IMAGE_SIZE.pack_into(header, 0, size + extra)
+    return bytes(header) + hashlib.sha256(header).digest() + image[_DIGESTED + 32 :]
 
 
 def test_bad_files_write_nothing_and_the_good_one_is_written_undisturbed(machine):
@@ -74,3 +94,42 @@ def test_a_capsule_of_the_last_boot_waits_for_the_password(machine):
     machine.type("admin\n")
     machine.wait_for_reset()
     assert flash.is_flashed() and not drive.names()
+
+
+def test_a_capsule_that_xz_packed_is_written_and_the_machine_resets(machine):
+    driver = (FIRMWARE_BUILD / "flash_driver.efi").read_bytes()
+    volume = (FIRMWARE_BUILD / "setup.fv").read_bytes()
+    image = firmware_image([volume], driver, compress=_xz_lzma)
+    machine.add_usb_drive({"XZSIZE.CAP": capsule(image)})
+    flash = BriskFlash(machine)
+    flash.start_on_first_drive()
+
+    flash.read_file()
+    machine.wait_for_log("flash: driver of the update file started")
+    machine.press("ret")
+    machine.wait_for_log("flash: wrote version 2001")
+    machine.wait_for_reset()
+    assert flash.chip.read(len(image)) == image
+
+
+def test_a_file_that_claims_more_than_it_holds_is_no_proper_bios(machine):
+    driver = (FIRMWARE_BUILD / "flash_driver.efi").read_bytes()
+    image = firmware_image([], driver)
+    machine.add_usb_drive({
+        "1other.CAP": capsule(firmware_image([], driver, Identity(model="OTHER"))),
+        "2long.CAP": _overstated(image, 1 << 20),
+        "3longer.CAP": capsule(_overstated(image, 4096)),
+    })
+    flash = BriskFlash(machine)
+    flash.start_on_first_drive()
+
+    verdicts = []
+    for _ in range(3):
+        verdicts.append(flash.read_file())
+        flash.close_dialog("ret")
+        machine.press("down")
+    machine.wait_for_log("flash: failed: The image is for another board")
+    machine.wait_for_log("flash: failed: The image is damaged")
+    machine.wait_for_log("flash: failed: The image is damaged")
+    assert all(same_dialog(verdicts[0], verdict) for verdict in verdicts[1:])
+    assert flash.chip.is_blank()
