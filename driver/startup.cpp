@@ -105,6 +105,8 @@ EFI_STATUS StartSetupDriver(EFI_HANDLE image) {
   if (IsError(status)) {
     DebugPrint("Setup driver not started: %r\n", status);
     FreeVariableCache();
+    FreeNvramCache();
+    FreeScreenBuffers();
     UnregisterOwnStrings();
   }
   return status;

@@ -65,7 +65,8 @@ const Fault kFaults[] = {
 
 class FailedStartup : public sim::FirmwareTest, public testing::WithParamInterface<Fault> {};
 
-// The image is unloaded after a failure, so whatever still pointed into it would crash the machine.
+// The image is unloaded after a failure, so whatever still pointed into it would crash the machine,
+// and whatever it still held would be lost for the rest of the boot.
 TEST_P(FailedStartup, LeavesNothingInTheFirmware) {
   const Fault& fault = GetParam();
   machine.volumes.tamper = [&fault](sim::FirmwareFile& file) {
@@ -79,10 +80,13 @@ TEST_P(FailedStartup, LeavesNothingInTheFirmware) {
                       machine.hii.ListenerCount());
   };
   const auto before = takeStock();
+  const size_t mark = machine.pool.Mark();
 
   machine.volumes.Dispatch();
   EXPECT_THAT(machine.images.LaunchedNames(), ElementsAre("ZeltSetup"));
   EXPECT_EQ(takeStock(), before);
+  // Nothing else would ever free what the driver still held.
+  EXPECT_THAT(machine.pool.LeakedSince(mark), testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedStartup, testing::ValuesIn(kFaults),

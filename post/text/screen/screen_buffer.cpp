@@ -126,13 +126,17 @@ class ConsoleWriter {
 }  // namespace
 
 EFI_STATUS InitScreenBuffers() {
-  FreePoolAndClear(gFlushedScreen);
-  FreePoolAndClear(gActiveScreen);
+  FreeScreenBuffers();
   gFlushedScreen = AllocateScreen();
   if (gFlushedScreen != nullptr) gActiveScreen = AllocateScreen();
   if (gActiveScreen == nullptr) return EFI_OUT_OF_RESOURCES;
   ClearScreenBuffer();
   return EFI_SUCCESS;
+}
+
+void FreeScreenBuffers() {
+  FreePoolAndClear(gFlushedScreen);
+  FreePoolAndClear(gActiveScreen);
 }
 
 void ClearScreenBuffer() {

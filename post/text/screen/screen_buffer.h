@@ -35,6 +35,7 @@ extern size_t gDirtyLineFirst;
 extern size_t gDirtyLineLast;
 
 EFI_STATUS InitScreenBuffers();
+void FreeScreenBuffers();
 
 // Blanks the live buffer only.
 void ClearScreenBuffer();
