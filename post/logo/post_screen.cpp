@@ -1,5 +1,8 @@
 #include "post/logo/post_screen.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/base/hii_strings.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/post_status.h"
@@ -31,18 +34,42 @@ bool DrawLogoFile(ByteView file) {
   return !IsError(DrawImage(file, placement, 0, 0, true));
 }
 
+// A driver's pictures as it hands them out.
+struct BADGE {
+  Buffer image;
+  uint32_t placement = 0;
+  size_t x = 0;
+  size_t y = 0;
+
+  bool operator==(const BADGE& other) const {
+    return std::ranges::equal(image.View(), other.image.View()) && placement == other.placement &&
+           x == other.x && y == other.y;
+  }
+};
+
+// The logo screen has room for few badges, and a driver that never runs out of them, or repeats
+// the last one for ever, must not hold POST up.
+constexpr uint32_t kMaxBadgesPerDriver = 16;
+
 // Only the first badge may change the mode, and only with `adjustMode`. False when any failed.
 bool DrawBadges(bool adjustMode) {
   bool allDrawn = true;
   for (EFI_HANDLE handle : LocateHandles<EFI_OEM_BADGING_PROTOCOL>()) {
     auto* badging = HandleProtocol<EFI_OEM_BADGING_PROTOCOL>(handle);
-    for (uint32_t instance = 0; badging; ++instance) {
+    BADGE last;
+    for (uint32_t instance = 0; badging && instance < kMaxBadgesPerDriver; ++instance) {
       uint8_t* image = nullptr;
-      uint32_t placement = 0;
-      size_t size = 0, x = 0, y = 0;
-      if (IsError(badging->GetImage(badging, instance, &image, &size, &placement, &x, &y))) break;
-      allDrawn &= !IsError(DrawImage(Buffer::Adopt(image, size).View(), Placement{placement}, x, y,
-                                     std::exchange(adjustMode, false)));
+      size_t size = 0;
+      BADGE badge;
+      if (IsError(badging->GetImage(badging, instance, &image, &size, &badge.placement, &badge.x,
+                                    &badge.y))) {
+        break;
+      }
+      badge.image = Buffer::Adopt(image, size);
+      if (instance > 0 && badge == last) break;
+      allDrawn &= !IsError(DrawImage(badge.image.View(), Placement{badge.placement}, badge.x,
+                                     badge.y, std::exchange(adjustMode, false)));
+      last = std::move(badge);
     }
   }
   return allDrawn;

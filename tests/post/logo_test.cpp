@@ -160,6 +160,51 @@ TEST_F(LogoTest, BadgeWidensThePublishedPicture) {
   EXPECT_EQ(Bgrt().ImageOffsetY, 191u);
 }
 
+// A driver that never runs out of badges: each a new one, or the same one again.
+class EndlessBadges : sim::Pinned {
+ public:
+  explicit EndlessBadges(bool repeats) : repeats_(repeats) {}
+
+  EFI_OEM_BADGING_PROTOCOL* Get() { return protocol_.Get(); }
+  uint32_t Asked() const { return asked_; }
+
+ private:
+  // Only so that a POST which never stops asking ends the test.
+  static constexpr uint32_t kGiveUpAfter = 1000;
+
+  EFI_STATUS GetImage(uint32_t instance, uint8_t** image, size_t* size, uint32_t* placement,
+                      size_t* x, size_t* y) {
+    if (++asked_ > kGiveUpAfter) return EFI_NOT_FOUND;
+    const uint32_t step = repeats_ ? 0 : instance % 8;
+    const Bytes badge = WhiteBmp(4 + step, 2);
+    *image = Buffer::Copy(badge).Release();
+    *size = badge.size();
+    *placement = static_cast<uint32_t>(Placement::BottomLeft);
+    *x = 8 + 10 * step;
+    *y = 8;
+    return EFI_SUCCESS;
+  }
+
+  bool repeats_;
+  uint32_t asked_ = 0;
+  sim::Interface<EFI_OEM_BADGING_PROTOCOL> protocol_{{sim::kMethod<&EndlessBadges::GetImage>},
+                                                     this};
+};
+
+TEST_F(LogoTest, DriverThatNeverRunsOutOfBadgesOnlyGetsAFewDrawn) {
+  EndlessBadges fresh(false), repeated(true);
+  machine.handles.Install(fresh.Get());
+  machine.handles.Install(repeated.Get());
+  SetPostDisplay(PostDisplay::NativeLogo);
+  StartBoard();
+  EXPECT_EQ(repeated.Asked(), 2u);
+  EXPECT_GT(fresh.Asked(), 8u);
+  EXPECT_LE(fresh.Asked(), 32u);
+  // The logo and the eight different badges in a row at the bottom left.
+  EXPECT_EQ(Drawn(), (Area{8, 191, 708, 569}));
+  EXPECT_EQ(Bgrt().ImageOffsetX, 8u);
+}
+
 TEST_F(LogoTest, FullScreenPictureIsDrawnOnlyOnA4kScreen) {
   machine.volumes.Add({{ZELT_FULL_SCREEN_LOGO_FILE_GUID,
                         EFI_FV_FILETYPE_FREEFORM,
