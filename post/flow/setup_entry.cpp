@@ -44,6 +44,10 @@ constexpr uint8_t kAtaSetFeatures = 0xEF;
 constexpr uint8_t kDisableSataFeature = 0x90;
 constexpr uint16_t kSettingsPreservation = 6;
 
+// As many as one controller has ports. The list is the SATA driver's, and a damaged one must not
+// hold up the reset.
+constexpr size_t kMaxSataDevicesPerController = 32;
+
 std::string_view GetVersionText() {
   const auto* board = LocateProtocol<VersionInfoProtocol>();
   const char* text = nullptr;
@@ -106,8 +110,10 @@ void SetSataDeviceFeatures() {
   for (EFI_HANDLE handle : LocateHandles<SataControllerProtocol>()) {
     const auto* controller = HandleProtocol<SataControllerProtocol>(handle);
     if (!controller) continue;
-    for (SATA_DEVICE* device = controller->devices; device; device = device->next) {
+    SATA_DEVICE* device = controller->devices;
+    for (size_t walked = 0; device && walked < kMaxSataDevicesPerController; ++walked) {
       if (PreservesUnlockedState(*device)) controller->ExecuteNonDataCommand(device, &command);
+      device = device->next;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "post/flow/setup_entry.h"
 
+#include <map>
+
 #include "engine/model/setup_data.h"
 #include "platform/protocols/sata_controller.h"
 #include "platform/protocols/version_info.h"
@@ -59,6 +61,27 @@ TEST_F(SetupEntryTest, BeforeAResetOnlyUnlockedDrivesLoseSettingsPreservation) {
   command[23] = 0xEF;
   EXPECT_THAT(sent, testing::ElementsAre(std::pair(&unlocked, command)));
   EXPECT_EQ(machine.hardware.cmos[0x84], 0xFD);
+}
+
+TEST_F(SetupEntryTest, ACyclicDriveListDoesNotHoldUpTheReset) {
+  static SATA_DEVICE first{}, second{};
+  for (SATA_DEVICE* device : {&first, &second}) {
+    device->identify[kIdentifySataFeaturesWord] = 0x40;
+    device->identify[kIdentifySecurityWord] = 0x02;
+  }
+  first.next = &second;
+  second.next = &first;
+  static std::map<SATA_DEVICE*, size_t> sent;
+  SataControllerProtocol controller{&first, [](SATA_DEVICE* device, const ATA_COMMAND*) {
+                                      // Breaks the cycle only so that a walk without end stops.
+                                      if (++sent[device] == 1000) second.next = nullptr;
+                                      return EFI_SUCCESS;
+                                    }};
+  machine.handles.Install(&controller);
+
+  SetSataDeviceFeatures();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_LE(sent[&first] + sent[&second], 64u);
 }
 
 }  // namespace
