@@ -7,7 +7,10 @@ constexpr int32_t kThickness = 2;
 }  // namespace
 
 CShape::CShape(CView* parent)
-    : CContainer(parent), painter_(Create<CShapePainter>(GetContentView())) {}
+    : CContainer(parent), painter_(Create<CShapePainter>(GetContentView())) {
+  // Text is grey unless told otherwise, but a line without a colour of its own is white.
+  Style().text.normal = 0;
+}
 
 void CShape::SetAttributes(AttributeList list) {
   CContainer::SetAttributes(list);

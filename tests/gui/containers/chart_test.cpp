@@ -1,4 +1,5 @@
 #include "gui/charts/fan_curve_graph.h"
+#include "gui/charts/shape.h"
 #include "tests/gui/containers/chart_fixture.h"
 
 namespace {
@@ -69,6 +70,25 @@ TEST_F(Charts, HistoryFillsTheAreaUnderItsSamplesOnceItHasAScale) {
   EXPECT_NE(scaled.At(250, 145), unscaled.At(250, 145));
   EXPECT_EQ(scaled.At(250, 135), unscaled.At(250, 135));
   EXPECT_EQ(scaled.At(150, 145), unscaled.At(150, 145));
+}
+
+TEST_F(Charts, SeparatorIsAWhiteLineUnlessItIsGivenAColour) {
+  const struct {
+    Attributes attributes;
+    uint32_t colour;
+  } kCases[] = {
+      {{}, 0xFFFFFF},
+      {{{Attribute::TextColour, 0}}, 0xFFFFFF},
+      {{{Attribute::TextColour, 0xFF1CECFE}}, 0x1CECFE},
+  };
+  for (const auto& [attributes, colour] : kCases) {
+    auto* shape = Add<CShape>(page, {100, 100, 300, 9}, attributes);
+    const sim::Frame screen = Capture();
+    EXPECT_EQ(screen.At(250, 104), colour);
+    EXPECT_EQ(screen.At(250, 105), colour);
+    EXPECT_EQ(screen.At(250, 102), screen.At(250, 107));
+    shape->GetView()->GetParent()->RemoveChild(shape->GetView());
+  }
 }
 
 }  // namespace
