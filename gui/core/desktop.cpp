@@ -21,6 +21,10 @@ CDesktop& GetDesktop() {
   return *gDesktop;
 }
 
+// The screen root goes first when the desktop is taken apart, and the tool tip and the cursor with
+// it.
+CDesktop* FindDesktop() { return gDesktop && gDesktop->GetScreenRoot() ? gDesktop : nullptr; }
+
 void DestroyDesktop() {
   if (!gDesktop) return;
   // The pages go first, while their destructors can still reach the tool tip and the cursor.

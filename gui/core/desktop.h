@@ -26,4 +26,7 @@ class CDesktop final : public CElement {
 
 // The desktop is made on first use at the current screen size.
 CDesktop& GetDesktop();
+// For what runs as views die, which must not bring the desktop back to life: null when there is
+// none, or while it is being taken apart.
+CDesktop* FindDesktop();
 void DestroyDesktop();

@@ -17,7 +17,10 @@ void CRefCounted::Release() {
 }
 
 void CRefCounted::ClearWeakLinks() {
-  while (weakLinks_) weakLinks_->Point(nullptr);
+  while (CWeakLink* link = weakLinks_) {
+    link->Point(nullptr);
+    if (link->onGone_) link->onGone_();
+  }
 }
 
 void CWeakLink::Point(CRefCounted* target) {

@@ -78,6 +78,8 @@ T* Create(Args&&... args) {
 // The untyped half of WeakRef: a node in its target's list of weak references.
 class CWeakLink {
  public:
+  using GoneHandler = void (*)();
+
   CWeakLink() = default;
   CWeakLink(const CWeakLink& other) noexcept { Point(other.target_); }
   CWeakLink& operator=(const CWeakLink& other) noexcept {
@@ -88,9 +90,15 @@ class CWeakLink {
 
   void Point(CRefCounted* target);
   CRefCounted* Target() const { return target_; }
+  // Called when the target dies, once the link is clear; not when the link is pointed elsewhere.
+  // Belongs to this link: neither copied nor assigned.
+  void SetGoneHandler(GoneHandler handler) { onGone_ = handler; }
 
  private:
+  friend class CRefCounted;
+
   CRefCounted* target_ = nullptr;
+  GoneHandler onGone_ = nullptr;
   CWeakLink* next_ = nullptr;
   CWeakLink* previous_ = nullptr;
 };
@@ -105,6 +113,8 @@ class WeakRef {
   T* Get() const { return static_cast<T*>(link_.Target()); }
   T* operator->() const { return Get(); }
   operator T*() const { return Get(); }
+
+  void SetGoneHandler(CWeakLink::GoneHandler handler) { link_.SetGoneHandler(handler); }
 
  private:
   CWeakLink link_;

@@ -1,5 +1,6 @@
 #include "gui/input/input_dispatcher.h"
 
+#include "gui/core/desktop.h"
 #include "gui/core/singleton.h"
 #include "gui/core/ui_system.h"
 #include "gui/input/focus_list.h"
@@ -18,11 +19,24 @@ void Send(const Ref<CView>& view, void (CView::*handler)(const POINTER_INPUT&), 
   (view.Get()->*handler)({x - view->GetAbsoluteX(), y - view->GetAbsoluteY(), view, hit});
 }
 
+// The hovered widget shows the hand, if it takes clicks, and takes it back when the pointer
+// leaves. Without a hovered view, no widget is left to do that.
+void ShowArrow() {
+  if (const CDesktop* desktop = FindDesktop()) desktop->GetCursor()->SetShape(CursorShape::Arrow);
+}
+
 }  // namespace
 
 CInputDispatcher& GetInputDispatcher() { return Singleton<CInputDispatcher>::Get(); }
 
-CInputDispatcher::CInputDispatcher() { GetUiSystem().AddPointerListener(this); }
+CInputDispatcher::CInputDispatcher() {
+  GetUiSystem().AddPointerListener(this);
+  hovered_.SetGoneHandler(ShowArrow);
+}
+
+void CInputDispatcher::ResetHover() {
+  if (std::exchange(hovered_, nullptr)) ShowArrow();
+}
 
 Ref<CView> CInputDispatcher::HitTest(int32_t x, int32_t y) const {
   return root_ ? root_->HitTest(x, y, true) : nullptr;

@@ -21,7 +21,7 @@ class CInputDispatcher final : public CPointerListener {
   void RightDown(int32_t x, int32_t y) override;
   void RightUp(int32_t x, int32_t y) override;
   void Code4(int32_t x, int32_t y) override;
-  void ResetHover() override { hovered_ = nullptr; }
+  void ResetHover() override;
 
  private:
   struct PRESS_POINT {

@@ -1,5 +1,8 @@
+#include "gui/core/desktop.h"
+#include "gui/images/image_cache.h"
 #include "pages/starlist/starlist.h"
 #include "platform/protocols/setup_variables.h"
+#include "resources/skin_ids.h"
 #include "tests/pages/setup_test.h"
 
 namespace {
@@ -74,6 +77,27 @@ TEST_F(Starlist, AFavouriteLeadsToItsFormAndCanBeRemoved) {
   machine.Press(F3);
   machine.Press({Tab, Delete});
   EXPECT_THAT(GetFavourites(), IsEmpty());
+}
+
+TEST_F(Starlist, TheHandGoesWithTheFavouriteUnderThePointer) {
+  const auto shows = [](SkinImage image) {
+    return GetDesktop().GetCursor()->GetView()->GetImage() ==
+           GetImageCache().GetFirmwareImage(ZELT_GUI_IMAGE_PACKAGE_GUID,
+                                            static_cast<uint32_t>(image));
+  };
+  StartWithoutFavourites();
+  machine.Press(F3);
+  Click("Boot");
+  MoveFocusTo("Fast Boot");
+  machine.Press(Enter);
+  machine.Press({Esc, F3});
+  const VIEW_POINT favourite = Locate("Fast Boot");
+  machine.MovePointer(favourite.x, favourite.y);
+  EXPECT_TRUE(shows(SkinImage::CursorHand));
+
+  machine.Press({Tab, Delete});
+  ASSERT_THAT(GetFavourites(), IsEmpty());
+  EXPECT_TRUE(shows(SkinImage::CursorArrow));
 }
 
 using Search = SetupTest;

@@ -110,6 +110,36 @@ TEST_F(ButtonTest, ALatchedPictureButtonShowsItsFocusOverItsOnImage) {
   EXPECT_EQ(TakeCodes(), std::vector{Activate});
 }
 
+TEST_F(ButtonTest, TheHandShowsOnlyOverAClickableWidgetThatIsStillThere) {
+  const CView* cursor = GetDesktop().GetCursor()->GetView();
+  const auto addButton = [this](int32_t x, bool listened) {
+    auto* button = Add<CPushButton>(page, {x, 20, 130, 35}, {{Focusable, true}});
+    if (listened) Listen(button);
+    button->SetText(u"Ok");
+    return button;
+  };
+  Hover(addButton(20, false)->GetView());
+  EXPECT_TRUE(Shows(cursor, SkinImage::CursorArrow));
+
+  // Deleted by a key press, with the pointer resting on it.
+  CPushButton* button = addButton(200, true);
+  Hover(button->GetView());
+  EXPECT_TRUE(Shows(cursor, SkinImage::CursorHand));
+  page->GetContent()->RemoveChild(button->GetView());
+  EXPECT_TRUE(Shows(cursor, SkinImage::CursorArrow));
+
+  // Forgotten, as when the page remakes the widgets under the pointer.
+  button = addButton(400, true);
+  Hover(button->GetView());
+  EXPECT_TRUE(Shows(cursor, SkinImage::CursorHand));
+  GetUiSystem().ResetPointerHover();
+  EXPECT_TRUE(Shows(cursor, SkinImage::CursorArrow));
+  page->GetContent()->RemoveChild(button->GetView());
+  addButton(400, true);
+  MovePointer(470, 40);
+  EXPECT_TRUE(Shows(cursor, SkinImage::CursorHand));
+}
+
 TEST_F(ButtonTest, AToggleAsksForTheOtherPositionAndMovesOnlyWhenTold) {
   auto* toggle =
       AddControl<CToggleSwitch>({100, 100, 120, 26}, {TextStyle::CheckBox, 1},
