@@ -1,5 +1,7 @@
 #include "gui/controls/control.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int32_t kControlTextSize = 20;
@@ -43,8 +45,10 @@ void CControl::ShowBackground(Look look) {
   if (colour != 0 || look == Look::Normal) ShowBackgroundColour(GetView(), colour);
 }
 
-void CControl::AdoptBackground() {
+bool CControl::AdoptBackground() {
+  if (std::exchange(backgroundAdopted_, true)) return false;
   if (Style().background.normal == 0) Style().background.normal = GetView()->GetBackgroundColour();
+  return true;
 }
 
 CTextControl::CTextControl(CView* parent)

@@ -32,8 +32,12 @@ class CControl : public CContainer {
   Look GetDimmableLook() const { return IsDimmed() ? Look::Disabled : GetLook(); }
   // Gives the view the look's background. Only the normal one is applied when it is 0.
   void ShowBackground(Look look);
-  // Without a normal background, the view's present one becomes that.
-  void AdoptBackground();
+  // Without a normal background, the view's present one becomes that. Only at creation, by the
+  // first attributes: later the view may be showing a hover or focus background. True then.
+  bool AdoptBackground();
+
+ private:
+  bool backgroundAdopted_ = false;
 };
 
 // A control that shows one text, which fills the content view unless it sizes itself.

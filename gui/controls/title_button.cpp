@@ -42,8 +42,8 @@ void CTitleButton::ApplyButtonAttribute(const GUI_ATTRIBUTE& attribute) {
 void CTitleButton::FinishAttributes() {
   CView* text = title_->GetView();
   Style().ApplyFont(title_);
-  AdoptBackground();
-  if (titleBackground_ == 0) titleBackground_ = text->GetBackgroundColour();
+  // The title's background changes with the look as well.
+  if (AdoptBackground() && titleBackground_ == 0) titleBackground_ = text->GetBackgroundColour();
   titleAlpha_ = titleView_->GetAlpha();
   // The x of an aligned title follows from its width, not the other way round.
   const int32_t indent = text->GetHorizontalAlignment() == Alignment::None ? text->GetX() : 0;

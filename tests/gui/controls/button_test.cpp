@@ -140,6 +140,37 @@ TEST_F(ButtonTest, TheHandShowsOnlyOverAClickableWidgetThatIsStillThere) {
   EXPECT_TRUE(Shows(cursor, SkinImage::CursorHand));
 }
 
+// A page sets a live widget's attributes again, whatever it shows at the time.
+TEST_F(ButtonTest, AttributesSetAgainUnderThePointerAndTheFocusKeepTheRestingLook) {
+  const Attributes kStateBackgrounds = {{HoverBackground, 0xFF203040},
+                                        {FocusBackground, 0xFF405060},
+                                        {HoverFocusBackground, 0xFF607080},
+                                        {FocusTitleBackground, 0xFF8090A0}};
+  auto* push = AddControl<CPushButton>({200, 100, 150, 30}, Text(u"Push"), kStateBackgrounds);
+  auto* image = AddControl<CImageButton>({380, 100, 150, 30}, Text(u"Image"), kStateBackgrounds);
+  const struct {
+    CContainer* control;
+    const CTextLabel* title;
+  } kControls[] = {
+      {AddControl<CLabel>({20, 100, 150, 30}, Text(u"Label"), kStateBackgrounds), nullptr},
+      {push, push->GetLabel()},
+      {image, image->GetLabel()},
+      {AddControl<CEditBox>({560, 100, 150, 30}, Text(u"Edit"), kStateBackgrounds), nullptr},
+  };
+  AddTiles(page, 1, 10, 10);
+  for (const auto& [control, title] : kControls) {
+    Hover(control->GetView());
+    Focus(control);
+    control->SetAttributes(kStateBackgrounds);
+    MovePointer(500, 600);
+    Focus(tiles.back());
+    EXPECT_EQ(control->GetView()->GetBackgroundColour(), 0u) << control->GetView()->GetX();
+    if (title) {
+      EXPECT_EQ(title->GetView()->GetBackgroundColour(), 0u);
+    }
+  }
+}
+
 TEST_F(ButtonTest, AToggleAsksForTheOtherPositionAndMovesOnlyWhenTold) {
   auto* toggle =
       AddControl<CToggleSwitch>({100, 100, 120, 26}, {TextStyle::CheckBox, 1},

@@ -169,6 +169,28 @@ TEST_F(BriskFlashTest, ABadCapsuleLeavesThePageOpenAndLeavingGoesOnToBoot) {
   EXPECT_EQ(writes, 0u);
 }
 
+// Choosing a method sets the button's look again while the pointer and the focus are on it.
+TEST_F(BriskFlashTest, OnlyTheFocusedMethodLooksHighlightedOnceThePointerHasGone) {
+  SetSwitches({.offerInternetUpdate = 1});
+  OpenBriskFlash();
+  const VIEW_POINT storage = Locate("via Storage Devices(s)");
+  const VIEW_POINT internet = Locate("via Internet");
+  // Beside the title, on the button's background.
+  const auto backgroundOf = [this](VIEW_POINT title) {
+    return machine.display.Capture().At(title.x - 100, title.y);
+  };
+  // The first method has the focus.
+  const uint32_t focused = backgroundOf(storage);
+  const uint32_t resting = backgroundOf(internet);
+  ASSERT_NE(focused, resting);
+
+  Click("via Internet");
+  machine.MovePointer(5, 5);
+  machine.Press(key::Left);
+  EXPECT_EQ(backgroundOf(storage), focused);
+  EXPECT_EQ(backgroundOf(internet), resting);
+}
+
 TEST_F(BriskFlashTest, RecoveryOffersOnlyTheDrivesAndEndsInAReset) {
   SetSwitches({.offerInternetUpdate = 1});
   usb.AddFile(u"new.CAP", Capsule(image));
