@@ -35,7 +35,8 @@ void RestoreBbsGroup(uint16_t number) {
   PublishBbsDeviceCount();
 }
 
-void WriteDefault(const CONTROL_INFO& control, ByteView value) {
+// Loading defaults never clears the passwords that are set.
+void WriteDefaultSparingPasswords(const CONTROL_INFO& control, ByteView value) {
   const uint32_t index = control.variableIndex;
   const size_t offset = GetQuestionOffset(control);
   if (index == kPasswordVariable && offset < kPasswordFieldsSize) return;
@@ -56,7 +57,7 @@ void CopyDefault(const CONTROL_INFO& control, const VARIABLE_CACHE& defaults) {
   const size_t width = GetStorageWidth(control.question);
   if (width == 0 || offset + width > entry.size()) return;
   if (IsConvertedVariable(control.variableIndex)) return ReplaceOrder(control.variableIndex, entry);
-  WriteDefault(control, entry.subspan(offset, width));
+  WriteDefaultSparingPasswords(control, entry.subspan(offset, width));
 }
 
 // A driver that knows its question's default answers the callback with it.
@@ -77,7 +78,7 @@ void LoadControlDefaults(const VARIABLE_CACHE& defaults) {
   // These come last, as they may depend on the defaults of other questions.
   for (const CONTROL_INFO* control : computed) {
     if (GetStorageWidth(control->question) == 0) continue;
-    WriteDefault(*control, EvaluateDefaultExpression(*control));
+    WriteDefaultSparingPasswords(*control, EvaluateDefaultExpression(*control));
   }
 }
 

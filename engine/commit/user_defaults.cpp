@@ -1,6 +1,7 @@
 #include "engine/commit/user_defaults.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/base/text.h"
 #include "engine/hooks/hooks.h"
@@ -39,7 +40,7 @@ bool AppendEntry(Buffer& blob, uint32_t index, ByteView value) {
 }
 
 // The variable may have moved in the list since the defaults were saved.
-VARIABLE_CACHE_ENTRY* FindDestination(const USER_DEFAULTS_ENTRY& entry) {
+std::optional<uint32_t> FindDestination(const USER_DEFAULTS_ENTRY& entry) {
   const EFI_GUID guid = entry.guid;
   const std::u16string name =
       ReadUtf16Field(BytesOf(entry).subspan(offsetof(USER_DEFAULTS_ENTRY, name)));
@@ -48,12 +49,22 @@ VARIABLE_CACHE_ENTRY* FindDestination(const USER_DEFAULTS_ENTRY& entry) {
   };
   if (isNamed(GetVariableRecord(entry.index)) &&
       gVariableCache.View(entry.index).size() == entry.size) {
-    return gVariableCache.Entry(entry.index);
+    return entry.index;
   }
   for (uint32_t index = 0; const VARIABLE_INFO* variable = GetVariableRecord(index); ++index) {
-    if (isNamed(variable) && variable->size == entry.size) return gVariableCache.Entry(index);
+    if (isNamed(variable) && variable->size == entry.size) return index;
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+// The passwords and the drives' security state are kept as they are now: defaults saved before a
+// password was set must not clear it.
+void RestoreEntry(uint32_t index, ByteView value) {
+  VARIABLE_CACHE_ENTRY* destination = gVariableCache.Entry(index);
+  if (!destination || index == kDriveSecurityStatusVariable) return;
+  const size_t spared = index == kPasswordVariable ? kPasswordFieldsSize : 0;
+  if (destination->size() <= spared || value.size() <= spared) return;
+  CopyBytes(destination->Span().subspan(spared), value.subspan(spared));
 }
 
 }  // namespace
@@ -82,9 +93,7 @@ void RestoreUserDefaults() {
     const auto entry = in.Read<USER_DEFAULTS_ENTRY>();
     const ByteView value = in.Bytes(entry.size);
     if (!in.Ok()) break;
-    if (VARIABLE_CACHE_ENTRY* destination = FindDestination(entry)) {
-      CopyBytes(destination->Span(), value);
-    }
+    if (const std::optional<uint32_t> index = FindDestination(entry)) RestoreEntry(*index, value);
   }
   RunHook(HookAfterRestoreUserDefaults);
   gResetRequired = true;

@@ -31,7 +31,9 @@ bool HasStoredDefault(const CONTROL_INFO& control) {
          !IsConvertedVariable(control.variableIndex);
 }
 
-void WriteDefault(VARIABLE_CACHE& cache, const CONTROL_INFO& control, ByteView value) {
+// Writes the whole value, the password fields included: these are defaults, or values a new
+// variable never had.
+void WriteQuestionDefault(VARIABLE_CACHE& cache, const CONTROL_INFO& control, ByteView value) {
   WriteCacheValue(cache, control.variableIndex, GetQuestionOffset(control), value);
 }
 
@@ -57,8 +59,8 @@ void MakeRoomForDefaults(VARIABLE_CACHE& cache) {
 
 void WriteControlDefaults(const CONTROL_INFO& control) {
   if (!HasStoredDefault(control)) return;
-  WriteDefault(gMfgDefaultsCache, control, control.manufacturingDefault);
-  WriteDefault(gStdDefaultsCache, control, control.standardDefault);
+  WriteQuestionDefault(gMfgDefaultsCache, control, control.manufacturingDefault);
+  WriteQuestionDefault(gStdDefaultsCache, control, control.standardDefault);
 }
 
 void ApplyDefaultsStore(const char16_t* storeName, VARIABLE_CACHE& cache) {
@@ -163,7 +165,7 @@ void GrowValueCaches(EFI_HII_HANDLE hiiHandle, size_t firstNewVariable) {
     const bool isNew = control.variableIndex == kPrivateVariable
                            ? GetQuestionOffset(control) >= usedPrivateBytes
                            : lacksValue[control.variableIndex];
-    if (isNew) WriteDefault(gVariableCache, control, control.standardDefault);
+    if (isNew) WriteQuestionDefault(gVariableCache, control, control.standardDefault);
   });
 }
 
@@ -174,8 +176,8 @@ EFI_STATUS ApplyDefaultsFromControls(VARIABLE_CACHE& cache, DefaultKind kind) {
     if (!HasStoredDefault(control) || IsEfiVarStore(control.variableIndex)) return;
     const ByteView value =
         kind == DefaultKind::Manufacturing ? control.manufacturingDefault : control.standardDefault;
-    WriteDefault(cache, control,
-                 value.first(std::min(value.size(), GetQuestionWidth(control.question))));
+    WriteQuestionDefault(cache, control,
+                         value.first(std::min(value.size(), GetQuestionWidth(control.question))));
   });
   return EFI_SUCCESS;
 }
@@ -196,7 +198,7 @@ EFI_STATUS ResetPageToDefaultId(const CONTROL_INFO& resetButton, uint16_t defaul
     const std::vector<uint8_t> value = EvaluateDefaultExpression(control);
     if (value.empty()) continue;
     status = SetQuestionBytes(control, value);
-    if (defaultId == kAdoptedDefaultId) WriteDefault(gStdDefaultsCache, control, value);
+    if (defaultId == kAdoptedDefaultId) WriteQuestionDefault(gStdDefaultsCache, control, value);
   }
   return status;
 }

@@ -246,6 +246,27 @@ TEST_F(Commit, UserDefaultsFindTheirVariablesAgain) {
   EXPECT_EQ(Value(1), 7u);
 }
 
+TEST_F(Commit, RestoringUserDefaultsKeepsThePasswordsAndDriveSecurityOfNow) {
+  machine.variables.Set(kSetupStateVariable, kSetupStateVariableGuid, Bytes(81, 0));
+  machine.variables.Set(u"Var6", kBoardGuid, {1, 1});
+  machine.variables.Set(u"Setup", kBoardGuid, {1, 2, 3, 4});
+  AddBoardForm({Numeric({1})});
+  Enter();
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+
+  // An administrator password is set after the defaults were saved, and a drive locked.
+  SetVariableValue(kPasswordVariable, 0, 40, Bytes(40, 'A').data());
+  SetVariableValue(kPasswordVariable, 80, 1, Bytes{9}.data());
+  SetVariableValue(kDriveSecurityStatusVariable, 0, 2, Bytes{7, 7}.data());
+  Set(1, 8);
+  RestoreUserDefaults();
+  EXPECT_EQ(Value(1), 1u);
+  EXPECT_EQ(Cached(kPasswordVariable), Pack(Bytes(40, 'A'), Bytes(41)));
+  EXPECT_EQ(Cached(kDriveSecurityStatusVariable), (Bytes{7, 7}));
+  ASSERT_TRUE(SaveChanges(nullptr));
+  EXPECT_EQ(Stored(kSetupStateVariable, kSetupStateVariableGuid), Pack(Bytes(40, 'A'), Bytes(41)));
+}
+
 TEST_F(Commit, APageSubmitsOrDiscardsItsOwnValuesAndThoseOfItsSubmenus) {
   FormDriver& driver = AddDriver(
       FormSet(kDriverGuid, {VarStore(1, kDriverGuid, "Data", 3), Form(1, {Numeric({1, 0})}),
