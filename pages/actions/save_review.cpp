@@ -20,11 +20,13 @@ constexpr int16_t kBandHeight = 410;
 // The review or the event log, whichever was opened last.
 NodeRef gChangesPage;
 
+// The change log and the favourites are written only once the settings were stored, so that the
+// log never lists a change that a failed save lost.
 void SaveReviewOk() {
-  if (IsSaveRefused()) return;
+  if (!SaveAndLeaveSetup()) return;
   WriteChangeLog();
   SaveStarlist();
-  if (SaveAndLeaveSetup()) gResetRequired = true;
+  gResetRequired = true;
 }
 
 constexpr auto kListStyle = theme::Extend(theme::kListBox, {{Attribute::TextSize, 15}});

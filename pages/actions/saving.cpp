@@ -23,9 +23,10 @@ bool SaveSetupValues() {
 
 bool SaveAndLeaveSetup() {
   if (IsSaveRefused()) return false;
-  SaveFrontPageLayout();
   CommitBriskSettings();
   if (!SaveSetupValues()) return false;
+  // Only now: setup stays open after a failed save, and the layout must not run ahead of it.
+  SaveFrontPageLayout();
   GetUiSystem().SetMainExit();
   return true;
 }

@@ -5,5 +5,6 @@ bool IsSaveRefused();
 
 // Each tells the user of a refusal or a failure, and is then false and stays in setup.
 bool SaveSetupValues();
-// Also saves what Brisk Mode and the front page hold, and ends the main loop.
+// Also saves what Brisk Mode and, once the settings are stored, the front page hold, and ends the
+// main loop.
 bool SaveAndLeaveSetup();

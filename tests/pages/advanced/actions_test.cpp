@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/model/setup_run.h"
 #include "pages/actions/change_list.h"
 #include "platform/protocols/setup_variables.h"
@@ -87,6 +89,36 @@ TEST_F(SetupActions, AFailedWriteIsReportedAndSetupStays) {
   EXPECT_TRUE(Shows("Some settings could not be saved."));
   machine.Press(Enter);
   EXPECT_TRUE(Shows("Discard Changes & Exit"));
+}
+
+TEST_F(SetupActions, TheVendorVariablesAreWrittenOnlyAfterTheSettingsWereSaved) {
+  const std::vector<std::u16string> vendorVariables = {u"BiosEventLog", u"StarL", u"FPLayoutOrder"};
+  const auto writtenVendorVariables = [&] {
+    std::vector<std::u16string> written;
+    for (const std::u16string& name : machine.variables.writes) {
+      if (std::ranges::count(vendorVariables, name) != 0) written.push_back(name);
+    }
+    return written;
+  };
+  StartSetup();
+  EnableFastBoot();
+  machine.variables.RefuseWrites(u"Setup");
+  machine.variables.writes.clear();
+  ConfirmExitItem("Save Changes & Exit");
+  EXPECT_TRUE(Shows("Some settings could not be saved."));
+  machine.Press(Enter);
+  Confirm(F10);
+  EXPECT_TRUE(Shows("Some settings could not be saved."));
+  machine.Press(Enter);
+  EXPECT_THAT(writtenVendorVariables(), ElementsAre());
+  EXPECT_FALSE(HasEventLog());
+
+  machine.variables.AllowWrites();
+  Confirm(F10);
+  EXPECT_TRUE(WasReset());
+  EXPECT_EQ(StoredFastBoot(), 1);
+  EXPECT_THAT(writtenVendorVariables(), testing::UnorderedElementsAreArray(vendorVariables));
+  EXPECT_THAT(ReadEventLog(), testing::Contains(u"Fast Boot [Disabled]->[Enabled]"));
 }
 
 TEST_F(SetupActions, PreviousValuesAndDefaultsOfBothKindsComeBack) {
