@@ -6,6 +6,7 @@
 #include "engine/model/setup_data.h"
 #include "pages/advanced/shell.h"
 #include "pages/model/node_layout.h"
+#include "pages/questions/form_navigation.h"
 #include "pages/questions/ports.h"
 #include "pages/questions/question_rows.h"
 #include "pages/theme/theme.h"
@@ -124,8 +125,16 @@ std::u16string GetFormTitle(const PAGE_INFO& page) {
 }
 
 std::u16string GetFormPath(const PAGE_INFO& page) {
+  std::vector<const PAGE_INFO*> trail = GetFormTrail(page);
+  // Under the Starlist the way back leads to it, and not up the forms above the favourite.
+  if (const std::optional<size_t> depth = GetStarlistDepth()) {
+    trail.erase(trail.begin(), trail.end() - std::min(*depth, trail.size()));
+    if (const PAGE_INFO* starlist = FindPageByForm(kStarlistFormId)) {
+      trail.insert(trail.begin(), starlist);
+    }
+  }
   std::u16string path;
-  for (const PAGE_INFO* step : GetFormTrail(page)) {
+  for (const PAGE_INFO* step : trail) {
     if (!path.empty()) path += u'\\';
     path += GetFormTitle(*step);
   }

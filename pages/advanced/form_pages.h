@@ -1,6 +1,8 @@
 // The form pages of Advanced Mode, and the ways between them. See also pages/questions/ports.h.
 #pragma once
 
+#include <optional>
+
 #include "engine/ports.h"
 #include "pages/model/node.h"
 
@@ -40,6 +42,9 @@ const PAGE_INFO* GetParentForm(const PAGE_INFO& page);
 // From a top form down to the page itself.
 std::vector<const PAGE_INFO*> GetFormTrail(const PAGE_INFO& page);
 
+// While the Starlist tab is open: how many submenus down from it the open page is.
+std::optional<size_t> GetStarlistDepth();
+
 std::u16string GetFormTitle(const PAGE_INFO& page);
-// "Advanced\CPU Configuration"
+// "Advanced\CPU Configuration", or under the Starlist tab "Starlist\CPU Configuration"
 std::u16string GetFormPath(const PAGE_INFO& page);

@@ -200,14 +200,21 @@ void ReloadStarlistTab() {
 void GoToFormPage(size_t pageId) {
   if (!gAdvancedModeRoot) return;
   TAB_STATE& state = State();
-  const bool descends = state.starlistActive && pageId != gCurrentPageId;
+  const size_t depth = state.starlistDepth;
+  // Before the page is shown, as its path row tells the way back from it.
+  if (state.starlistActive && pageId != gCurrentPageId) ++state.starlistDepth;
   if (ShowFormPage(pageId)) {
-    if (descends) ++state.starlistDepth;
     if (gCurrentFormId == kStarlistFormId) state.starlistDepth = 0;
-  } else if (!gCurrentTabPage) {
-    // The open page was withdrawn, and there is no way up from it.
-    SelectTabByForm(kMainFormId);
+    return;
   }
+  state.starlistDepth = depth;
+  // The open page was withdrawn, and there is no way up from it.
+  if (!gCurrentTabPage) SelectTabByForm(kMainFormId);
+}
+
+std::optional<size_t> GetStarlistDepth() {
+  if (!State().starlistActive) return std::nullopt;
+  return State().starlistDepth;
 }
 
 bool GoBackOneForm() {
@@ -216,7 +223,10 @@ bool GoBackOneForm() {
   TAB_STATE& state = State();
   const bool toStarlist = state.starlistActive && state.starlistDepth == 1;
   const PAGE_INFO* parent = toStarlist ? FindPageByForm(kStarlistFormId) : GetParentForm(*page);
-  if (!parent || !ShowFormPage(parent->pageId)) return false;
+  if (!parent) return false;
+  const size_t depth = state.starlistDepth;
   if (state.starlistActive && state.starlistDepth > 0) --state.starlistDepth;
-  return true;
+  if (ShowFormPage(parent->pageId)) return true;
+  state.starlistDepth = depth;
+  return false;
 }

@@ -1,5 +1,6 @@
 #include "gui/core/desktop.h"
 #include "gui/images/image_cache.h"
+#include "pages/questions/form_navigation.h"
 #include "pages/starlist/starlist.h"
 #include "platform/protocols/setup_variables.h"
 #include "resources/skin_ids.h"
@@ -98,6 +99,25 @@ TEST_F(Starlist, TheHandGoesWithTheFavouriteUnderThePointer) {
   machine.Press({Tab, Delete});
   ASSERT_THAT(GetFavourites(), IsEmpty());
   EXPECT_TRUE(shows(SkinImage::CursorArrow));
+}
+
+TEST_F(Starlist, ASubmenuOpenedFromItsTabShowsTheWayBackToIt) {
+  StartWithoutFavourites();
+  OpenForm("Starlist");
+  machine.Press(F3);
+  Click("Advanced");
+  MoveFocusTo("CPU Configuration");
+  machine.Press(Enter);
+  machine.Press(Esc);
+  ASSERT_THAT(RowPrompts(), ElementsAre("CPU Configuration"));
+  Activate("CPU Configuration");
+  EXPECT_TRUE(Shows("Starlist\\CPU Configuration"));
+  EXPECT_FALSE(Shows("Advanced\\CPU Configuration"));
+  Click("Starlist\\CPU Configuration");
+  EXPECT_EQ(gCurrentFormId, 10003);
+
+  OpenForm("Advanced", {"CPU Configuration"});
+  EXPECT_TRUE(Shows("Advanced\\CPU Configuration"));
 }
 
 using Search = SetupTest;
