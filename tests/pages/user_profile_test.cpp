@@ -103,21 +103,40 @@ TEST_F(UserProfile, AMissingProtectedOrFullDriveIsReported) {
   EXPECT_EQ(usb.ReadFile(u"a.CMO"), earlier);
 }
 
-TEST_F(UserProfile, AFailingCallbackLeavesTheEarlierFile) {
+// The callback's buffer is a block of this size, which no other allocation here has.
+constexpr size_t kAnswerBlockSize = 4093;
+
+TEST_F(UserProfile, AFailingOrEmptyAnswerLeavesTheEarlierFileAndNoBlock) {
   const sim::Bytes earlier{1, 2, 3};
   usb.AddFile(u"old.CMO", earlier);
   StartSetup();
   static const auto launch = LocateProtocol<SetupExtensionProtocol>()->LaunchUserProfile;
+  static ProfileCallback answer;
   LocateProtocol<SetupExtensionProtocol>()->LaunchUserProfile = [](ProfileCallback) {
-    return launch([](ProfileOperation, size_t*, void**) { return ProfileResult::Failed; });
+    return launch(answer);
   };
-  OpenForm("Tool", {kItem});
-  machine.Press(F2);
-  machine.Type(u"old");
-  SaveScreenshot();
-  Click("Ok");
-  Dismiss(kNotSaved);
-  EXPECT_EQ(usb.ReadFile(u"old.CMO"), earlier);
+  const ProfileCallback answers[] = {
+      [](ProfileOperation, size_t*, void**) { return ProfileResult::Failed; },
+      // Done, but with nothing in the block that it hands over.
+      [](ProfileOperation, size_t* size, void** bytes) {
+        *size = 0;
+        gBS->AllocatePool(EfiBootServicesData, kAnswerBlockSize, bytes);
+        return ProfileResult::Done;
+      },
+  };
+  for (const ProfileCallback callback : answers) {
+    answer = callback;
+    const size_t mark = machine.pool.Mark();
+    OpenForm("Tool", {kItem});
+    machine.Press(F2);
+    machine.Type(u"old");
+    SaveScreenshot();
+    Click("Ok");
+    Dismiss(kNotSaved);
+    EXPECT_EQ(usb.ReadFile(u"old.CMO"), earlier);
+    Leave();
+    EXPECT_THAT(machine.pool.LeakedSince(mark), testing::Not(testing::Contains(kAnswerBlockSize)));
+  }
 }
 
 }  // namespace
