@@ -15,8 +15,6 @@
 #include "engine/values/variable_cache.h"
 #include "platform/runtime/byte_reader.h"
 
-bool gValuesDiscarded = false;
-
 namespace {
 
 // A board may name one more question whose password is, or is not, stored encoded.
@@ -61,6 +59,16 @@ IfrType GetValueType(const Opcode& question) {
   }
 }
 
+EFI_STATUS CallDriver(EFI_HII_HANDLE hiiHandle, EFI_BROWSER_ACTION action,
+                      EFI_QUESTION_ID questionId, IfrType type, EFI_IFR_TYPE_VALUE* value,
+                      EFI_BROWSER_ACTION_REQUEST& request) {
+  const EFI_HII_CONFIG_ACCESS_PROTOCOL* access = GetConfigAccess(hiiHandle);
+  if (!access || !access->Callback) return EFI_UNSUPPORTED;
+  const ScopedValue active(gConfigAccessActive, true);
+  const ScopedValue inCallback(gInDriverCallback, true);
+  return access->Callback(access, action, questionId, static_cast<uint8_t>(type), value, &request);
+}
+
 // One call of a question's driver, with all that has to be wiped after it.
 class QuestionCall {
  public:
@@ -91,10 +99,12 @@ class QuestionCall {
 
     EFI_STATUS status = PrepareValue();
     if (IsError(status)) return status;
-    gValuesDiscarded = false;
-    status = Invoke(action);
-    if ((!IsError(status) || status == EFI_NOT_FOUND) && HasValue() && !gValuesDiscarded) {
-      StoreReturnedValue();
+    EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
+    status = Invoke(action, request);
+    if ((!IsError(status) || status == EFI_NOT_FOUND) && HasValue()) StoreReturnedValue();
+    // Only once the answer is in the cache: a submit sends it, and a discard drops it.
+    if (!IsError(status) && request != EFI_BROWSER_ACTION_REQUEST_NONE) {
+      status = ProcessActionRequest(request);
     }
     if (action == EFI_BROWSER_ACTION_CHANGING && status == EFI_SUCCESS && type_ != IfrType::Ref) {
       Invoke(EFI_BROWSER_ACTION_CHANGED);
@@ -139,6 +149,15 @@ class QuestionCall {
                                       value_.As<EFI_IFR_TYPE_VALUE>().data(), action);
   }
 
+  // Leaves the driver's request to the caller.
+  EFI_STATUS Invoke(EFI_BROWSER_ACTION action, EFI_BROWSER_ACTION_REQUEST& request) {
+    const ScopedValue context(gCallbackContext, {control_.hiiHandle, control_.variableIndex});
+    const EFI_STATUS status = CallDriver(control_.hiiHandle, action, control_.questionId, type_,
+                                         value_.As<EFI_IFR_TYPE_VALUE>().data(), request);
+    if (!IsError(status)) PurgeRemovedPages();
+    return status;
+  }
+
   void StoreReturnedValue() {
     if (type_ != IfrType::String) {
       SetQuestionBytes(control_, value_.View());
@@ -167,16 +186,6 @@ class QuestionCall {
   std::u16string text_;
   EFI_STRING_ID textId_ = kInvalidStringId;
 };
-
-EFI_STATUS CallDriver(EFI_HII_HANDLE hiiHandle, EFI_BROWSER_ACTION action,
-                      EFI_QUESTION_ID questionId, IfrType type, EFI_IFR_TYPE_VALUE* value,
-                      EFI_BROWSER_ACTION_REQUEST& request) {
-  const EFI_HII_CONFIG_ACCESS_PROTOCOL* access = GetConfigAccess(hiiHandle);
-  if (!access || !access->Callback) return EFI_UNSUPPORTED;
-  const ScopedValue active(gConfigAccessActive, true);
-  const ScopedValue inCallback(gInDriverCallback, true);
-  return access->Callback(access, action, questionId, static_cast<uint8_t>(type), value, &request);
-}
 
 }  // namespace
 

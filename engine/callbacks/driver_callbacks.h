@@ -17,10 +17,6 @@ enum class CallbackRequest : uint32_t {
   DefaultManufacturing = 0x1001,
 };
 
-// ProcessActionRequest sets this when it discards the form's values, so that the value which the
-// driver returned is not stored over them.
-extern bool gValuesDiscarded;
-
 // Null only forgets the saved value. Both do nothing more for a control that is not interactive.
 void SaveOldQuestionValue(const CONTROL_INFO* control);
 void SaveNewStringValue(const CONTROL_INFO& control, std::u16string_view text);

@@ -14,10 +14,7 @@ void AskUser(void (*confirm)()) {
   if (gCurrentPageNode) confirm();
 }
 
-void DiscardShownForm() {
-  gValuesDiscarded = true;
-  DiscardPageValues(gCurrentPageId);
-}
+void DiscardShownForm() { DiscardPageValues(gCurrentPageId); }
 
 }  // namespace
 

@@ -226,8 +226,51 @@ TEST_F(ForeignForm, TheDriversRequestsApplyDiscardLeaveAndAsk) {
   Activate("Q11");
   Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
   Choose("Q10", "V1");
+  EXPECT_EQ(driver->block[0], 1);
   EXPECT_EQ(driver->block[1], 1);
   EXPECT_THAT(RowPrompts(), Contains("Card"));
+}
+
+TEST_F(ForeignForm, TheDriversRequestsToResetOrLeaveAskFirst) {
+  const std::pair<EFI_BROWSER_ACTION_REQUEST, const char*> cases[] = {
+      {EFI_BROWSER_ACTION_REQUEST_RESET, "Reset without saving?"},
+      {EFI_BROWSER_ACTION_REQUEST_EXIT, "Quit without saving?"},
+  };
+  Open({ifr::OneOf({10, 0, kCallback}, {ifr::Option(0), ifr::Option(1), ifr::Option(2)})});
+  for (const auto& [request, question] : cases) {
+    Answer(EFI_SUCCESS, request);
+    Choose("Q10", "V1");
+    EXPECT_TRUE(Shows(question)) << question;
+    Click("Cancel");
+    EXPECT_EQ(RowValue("Q10"), "V1") << question;
+  }
+  Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_RESET);
+  Choose("Q10", "V2");
+  Click("Ok");
+  machine.Settle();
+  EXPECT_EQ(machine.State(), sim::RunState::Reset);
+  EXPECT_EQ(driver->block[0], 0);
+}
+
+TEST_F(ForeignForm, TheDriversRequestsToApplyOrDiscardAndLeaveTheForm) {
+  Open({ifr::OneOf({10, 0, kCallback}, {ifr::Option(0), ifr::Option(1), ifr::Option(2)}),
+        ifr::Checkbox({11, 1})});
+  Activate("Q11");
+  Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_APPLY);
+  Choose("Q10", "V1");
+  EXPECT_EQ(driver->block[0], 1);
+  EXPECT_EQ(driver->block[1], 1);
+  EXPECT_THAT(RowPrompts(), ElementsAre("Q10", "Q11"));
+
+  Activate("Q11");
+  Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT);
+  Choose("Q10", "V2");
+  EXPECT_THAT(RowPrompts(), Contains("Card"));
+  EXPECT_EQ(driver->block[0], 1);
+  EXPECT_EQ(driver->block[1], 1);
+  Activate("Card");
+  EXPECT_EQ(RowValue("Q10"), "V1");
+  EXPECT_EQ(Cached("Q11"), 1u);
 }
 
 TEST_F(ForeignForm, AQuestionThatAsksForItIsReadAgainEverySecond) {
