@@ -282,6 +282,27 @@ TEST_F(ForeignForm, AQuestionThatAsksForItIsReadAgainEverySecond) {
   EXPECT_EQ(RowValue("Q11"), "1");
 }
 
+TEST_F(ForeignForm, APeriodicActionCallsItsDriverAtEachTick) {
+  // An ACTION is periodic when the condition around it compares with this value.
+  constexpr uint8_t kPeriodic = 11;
+  const auto action = [](uint16_t id, uint8_t flags) {
+    return ifr::SuppressIf(
+        {ifr::Is(10, kPeriodic), ifr::Ask(IfrOp::Action, {id, 0, flags, 0}, {}, uint16_t{0})});
+  };
+  Open({ifr::Numeric({10, 0}), action(12, kCallback), action(13, 0),
+        ifr::Ask(IfrOp::Action, {14, 0, kCallback, 0}, {}, uint16_t{0})},
+       {1});
+  std::vector<std::pair<EFI_QUESTION_ID, IfrType>> calls;
+  driver->onCallback = [&calls](const FormDriver::Call& call) {
+    if (call.action == EFI_BROWSER_ACTION_CHANGING) calls.emplace_back(call.questionId, call.type);
+    return EFI_SUCCESS;
+  };
+  ASSERT_THAT(RowPrompts(), ElementsAre("Q10", "Q12", "Q13", "Q14"));
+  machine.RunFor(2100ms);
+  EXPECT_GE(calls.size(), 2u);
+  EXPECT_THAT(calls, testing::Each(std::pair{EFI_QUESTION_ID{12}, IfrType::Other}));
+}
+
 TEST_F(ForeignForm, FormsMayShrinkOrGoAwayWhileTheyAreShown) {
   Open({ifr::Checkbox({10, 0}), ifr::Checkbox({11, 1}), ifr::Checkbox({12, 2})});
   driver->Update(Forms({ifr::Checkbox({12, 2})}));
