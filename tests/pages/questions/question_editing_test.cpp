@@ -144,12 +144,16 @@ class ForeignForm : public QuestionEditing {
   }
 
   void Open(const ifr::List& statements, ifr::Bytes block = ifr::Bytes(16)) {
+    OpenFormSet(Forms(statements), std::move(block));
+  }
+
+  void OpenFormSet(const ifr::Bytes& forms, ifr::Bytes block = ifr::Bytes(16)) {
     FormDriver::Strings strings = {{ifr::kFormSetTitle, u"Card"}};
     for (int n = 0; n < 10; ++n) {
       strings[10 + n] = u"Q1" + AsciiToWide(std::to_string(n));
       strings[100 + n] = u"V" + AsciiToWide(std::to_string(n));
     }
-    driver.emplace(Forms(statements), strings);
+    driver.emplace(forms, strings);
     driver->block = std::move(block);
     driver->block.resize(16);
     StartSetup();
@@ -301,6 +305,35 @@ TEST_F(ForeignForm, APeriodicActionCallsItsDriverAtEachTick) {
   machine.RunFor(2100ms);
   EXPECT_GE(calls.size(), 2u);
   EXPECT_THAT(calls, testing::Each(std::pair{EFI_QUESTION_ID{12}, IfrType::Other}));
+}
+
+TEST_F(ForeignForm, ASubmenuThatNotifiesTellsItsDriverAndThenOpens) {
+  // The board's variable whose special record has a submenu notify its driver.
+  constexpr EFI_GUID kNotifyingGuid = "4D82E7B5-6F09-43AC-A1B8-35C9D07E61F2"_guid;
+  constexpr uint16_t kNumber = 7;
+  OpenFormSet(ifr::FormSet(
+      kDriverGuid,
+      {ifr::VarStore(1, kDriverGuid, "Data", 16), ifr::VarStore(2, kNotifyingGuid, "Tools", 16),
+       ifr::Form(1, {ifr::Numeric({15, 2, 0, 2}),
+                     ifr::SuppressIf({ifr::Is(15, kNumber),
+                                      ifr::Ask(IfrOp::Ref, {16, 0, 0, 0}, {}, uint16_t{2})})}),
+       ifr::Form(2, {ifr::Checkbox({17, 3})})}));
+  std::vector<std::tuple<EFI_BROWSER_ACTION, EFI_QUESTION_ID, IfrType, uint64_t>> calls;
+  driver->onCallback = [&calls](const FormDriver::Call& call) {
+    calls.emplace_back(call.action, call.questionId, call.type, call.value->u64);
+    return EFI_SUCCESS;
+  };
+  Activate("Q16");
+  ASSERT_EQ(calls.size(), 1u);
+  const auto [action, questionId, type, address] = calls[0];
+  EXPECT_EQ(action, EFI_BROWSER_ACTION_CHANGED);
+  EXPECT_EQ(questionId, kNumber);
+  EXPECT_EQ(type, IfrType::Uint64);
+  const auto* record = reinterpret_cast<const SPECIAL_RECORD*>(address);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->guid, kNotifyingGuid);
+  EXPECT_EQ(record->action, SpecialAction::NotifyDriver);
+  EXPECT_THAT(RowPrompts(), ElementsAre("Q17"));
 }
 
 TEST_F(ForeignForm, FormsMayShrinkOrGoAwayWhileTheyAreShown) {
