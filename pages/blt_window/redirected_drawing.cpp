@@ -6,6 +6,7 @@
 #include "gui/input/pointer_device.h"
 #include "gui/ports.h"
 #include "gui/view/screen_surface.h"
+#include "pages/model/page_display.h"
 #include "pages/model/run_state.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/uefi/services.h"
@@ -96,6 +97,14 @@ EFI_STATUS ReadContent(uint8_t* buffer, size_t x, size_t y, size_t width, size_t
   return EFI_SUCCESS;
 }
 
+// The page's background is drawn again where a window that changed its size no longer covers it.
+void RefreshPageImage() {
+  GUI_NODE* image = FindNodeIf(gCurrentPageNode.Get(), [](const GUI_NODE& node) {
+    return node.kind == WidgetKind::Picture;
+  });
+  if (image) image->RaiseRefresh(RefreshLevel::State);
+}
+
 EFI_STATUS DrawContent(const uint8_t* buffer, size_t x, size_t y, size_t width, size_t height) {
   const SkIRect content = GetContentBounds();
   Buffer pixels = Buffer::Allocate(sizeof(SkPixel) * content.width() * content.height());
@@ -103,6 +112,8 @@ EFI_STATUS DrawContent(const uint8_t* buffer, size_t x, size_t y, size_t width, 
   if (width == size_t(content.width()) && height == size_t(content.height())) {
     CopyBytes(pixels.Span(), {buffer, pixels.size()});
   } else {
+    // A content of another size starts from nothing.
+    if (!GetContentImage(content)) RefreshPageImage();
     ReadContent(pixels.data(), content.left, content.top, content.width(), content.height());
     ForEachRowInContent(content, x, y, width, height,
                         [&](size_t row, size_t column, size_t offset, size_t count) {
@@ -163,6 +174,8 @@ void Connect(BltRedirectProtocol* component) {
   component->RegisterBlt(component, &gConnection.output, true);
   component->Start(component);
   gConnection.window = Create<CBltWindow>(GetDesktop().GetContentRoot(), component);
+  // Without a window the component must not keep drawing through us or reading the pointer.
+  if (!gConnection.window || !gConnection.window->GetView()) return Disconnect();
   gConnection.window->GetView()->SetVisible(false);
   GetUiSystem().GetPointerDevice()->SetInterceptor(BltWindowPointerHit);
   AtSetupEnd(Disconnect);
