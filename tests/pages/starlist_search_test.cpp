@@ -112,6 +112,7 @@ TEST_F(Starlist, ASubmenuOpenedFromItsTabShowsTheWayBackToIt) {
   ASSERT_THAT(RowPrompts(), ElementsAre("CPU Configuration"));
   Activate("CPU Configuration");
   EXPECT_TRUE(Shows("Starlist\\CPU Configuration"));
+  SaveScreenshot();
   EXPECT_FALSE(Shows("Advanced\\CPU Configuration"));
   Click("Starlist\\CPU Configuration");
   EXPECT_EQ(gCurrentFormId, 10003);
