@@ -6,6 +6,7 @@
 #include "engine/base/hii_strings.h"
 #include "engine/callbacks/callback_context.h"
 #include "engine/forms/form_packages.h"
+#include "engine/forms/form_parser.h"
 #include "engine/forms/package_changes.h"
 #include "engine/forms/question_fields.h"
 #include "engine/model/setup_data.h"
@@ -69,6 +70,14 @@ EFI_STATUS CallDriver(EFI_HII_HANDLE hiiHandle, EFI_BROWSER_ACTION action,
   return access->Callback(access, action, questionId, static_cast<uint8_t>(type), value, &request);
 }
 
+// The board's own forms take EFI_UNSUPPORTED on CHANGING as a refusal. Any other driver means by it
+// what the UEFI specification does: no action of its own, so the browser keeps the new value.
+bool IsRefusal(const CONTROL_INFO& control, EFI_STATUS status) {
+  if (status != EFI_UNSUPPORTED) return IsError(status);
+  const PAGE_INFO* page = GetPageRecord(control.pageId);
+  return !page || HasBuiltinPage(GetPageFormSetId(*page).guid);
+}
+
 // One call of a question's driver, with all that has to be wiped after it.
 class QuestionCall {
  public:
@@ -101,6 +110,9 @@ class QuestionCall {
     if (IsError(status)) return status;
     EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
     status = Invoke(action, request);
+    if (action == EFI_BROWSER_ACTION_CHANGING && !IsRefusal(control_, status)) {
+      status = EFI_SUCCESS;
+    }
     if ((!IsError(status) || status == EFI_NOT_FOUND) && HasValue()) StoreReturnedValue();
     // Only once the answer is in the cache: a submit sends it, and a discard drops it.
     if (!IsError(status) && request != EFI_BROWSER_ACTION_REQUEST_NONE) {

@@ -9,7 +9,7 @@
 #include "engine/model/records.h"
 
 enum class CallbackRequest : uint32_t {
-  Changing = 1,  // followed by CHANGED when the driver agrees
+  Changing = 1,  // followed by CHANGED unless the driver refuses
   Retrieve = 2,
   FormOpen = 3,
   FormClose = 4,
@@ -22,7 +22,8 @@ void SaveOldQuestionValue(const CONTROL_INFO* control);
 void SaveNewStringValue(const CONTROL_INFO& control, std::u16string_view text);
 
 // The driver gets the new value as its argument while the cache holds the saved old one, and what
-// it returns is stored. After a failure other than EFI_NOT_FOUND the old value stays.
+// it returns is stored. After a failure other than EFI_NOT_FOUND the old value stays; on CHANGING,
+// EFI_UNSUPPORTED is a refusal only from a form set that the setup data describes.
 EFI_STATUS CallQuestionCallback(const CONTROL_INFO& control, CallbackRequest request);
 
 // For every interactive question of every live page.

@@ -66,14 +66,6 @@ uint16_t AddFormSetId(const FORMSET_ID& id) {
   return static_cast<uint16_t>(index);
 }
 
-bool HasBuiltinPage(const EFI_GUID& formSet) {
-  const BUILTIN_SETUP_DATA& builtin = gBuiltinSetupData;
-  return std::ranges::any_of(builtin.pages, [&](const BUILTIN_PAGE& known) {
-    const size_t index = known.page.formSetIndex;
-    return index < builtin.formSets.size() && builtin.formSets[index].guid == formSet;
-  });
-}
-
 // The standard method gives the title when there is one, else the first.
 void ReadFormMapMethod(const Opcode& formMap, PAGE_INFO& page) {
   ByteReader in(formMap.Tail<EFI_IFR_FORM_MAP>());
@@ -225,6 +217,14 @@ class FormSetParser {
 };
 
 }  // namespace
+
+bool HasBuiltinPage(const EFI_GUID& formSet) {
+  const BUILTIN_SETUP_DATA& builtin = gBuiltinSetupData;
+  return std::ranges::any_of(builtin.pages, [&](const BUILTIN_PAGE& known) {
+    const size_t index = known.page.formSetIndex;
+    return index < builtin.formSets.size() && builtin.formSets[index].guid == formSet;
+  });
+}
 
 PARSED_FORM_SET ParseFormSet(const FORMSET_INFO& formSet) {
   const EFI_GUID classGuid = formSet.formSet.As<EFI_IFR_FORM_SET>().ClassGuid;

@@ -12,6 +12,9 @@ struct PARSED_FORM_SET {
   std::vector<PAGE_INFO> pages;
 };
 
+// Whether the setup data describes the form set: one of the board's own, known at build time.
+bool HasBuiltinPage(const EFI_GUID& formSet);
+
 // The pages are numbered as if they were appended to the page list, which is up to the caller.
 // The variables and the form set id that they need are added to the model.
 PARSED_FORM_SET ParseFormSet(const FORMSET_INFO& formSet);

@@ -34,21 +34,44 @@ TEST_F(Callbacks, TheDriverSeesTheNewValueBeforeTheCacheDoes) {
   };
   Enter();
 
+  // Another driver's EFI_UNSUPPORTED means that it takes no action of its own.
   const struct {
     EFI_STATUS answer;
+    EFI_STATUS result;
     const char* seen;
     uint64_t value;
-  } cases[] = {{EFI_SUCCESS, " changing 1/0 changed 1/1", 1},
-               {EFI_UNSUPPORTED, " changing 1/0", 0},
-               {EFI_NOT_FOUND, " changing 1/0", 1}};
+  } cases[] = {{EFI_SUCCESS, EFI_SUCCESS, " changing 1/0 changed 1/1", 1},
+               {EFI_UNSUPPORTED, EFI_SUCCESS, " changing 1/0 changed 1/1", 1},
+               {EFI_DEVICE_ERROR, EFI_DEVICE_ERROR, " changing 1/0", 0},
+               {EFI_NOT_FOUND, EFI_NOT_FOUND, " changing 1/0", 1}};
   for (const auto& test : cases) {
     seen.clear();
     answer = test.answer;
     Set(1, 0);
-    EXPECT_EQ(Edit(1, 1), answer);
+    EXPECT_EQ(Edit(1, 1), test.result);
     EXPECT_EQ(seen, test.seen);
     EXPECT_EQ(Value(1), test.value);
   }
+}
+
+TEST_F(Callbacks, TheBoardsOwnFormsTakeUnsupportedOnChangingAsARefusal) {
+  // The setup data describes the driver's form set, as it does the board's.
+  gBuiltinSetupData.formSets = {FORMSET_ID{}, FORMSET_ID{kDriverGuid}};
+  gBuiltinSetupData.pages = {BUILTIN_PAGE{},
+                             BUILTIN_PAGE{.page = {.formSetIndex = 1, .formId = 1}}};
+  gBuiltinSetupData.packageSizes = {0};
+  InitSetupDataPointers();
+  FormDriver& driver = AddForm({Checkbox({1, 0, kInteractive})});
+  std::vector<EFI_BROWSER_ACTION> actions;
+  driver.onCallback = [&](const Call& call) {
+    actions.push_back(call.action);
+    return EFI_UNSUPPORTED;
+  };
+  Enter();
+
+  EXPECT_EQ(Edit(1, 1), EFI_UNSUPPORTED);
+  EXPECT_THAT(actions, ElementsAre(EFI_BROWSER_ACTION_CHANGING));
+  EXPECT_EQ(Value(1), 0u);
 }
 
 TEST_F(Callbacks, EveryKindOfQuestionHasItsValueType) {

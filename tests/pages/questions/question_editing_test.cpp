@@ -277,6 +277,33 @@ TEST_F(ForeignForm, TheDriversRequestsToApplyOrDiscardAndLeaveTheForm) {
   EXPECT_EQ(Cached("Q11"), 1u);
 }
 
+// Like the host's network and platform forms: the driver takes no action on CHANGING, and asks
+// for the form to be submitted and left once its ACTION has CHANGED.
+TEST_F(ForeignForm, UnsupportedOnChangingKeepsTheValueAndStillTellsOfTheChange) {
+  Open({ifr::Checkbox({10, 0, kCallback}),
+        ifr::SuppressIf({ifr::Is(10, 0), ifr::Checkbox({11, 1, kCallback})}),
+        ifr::Ask(IfrOp::Action, {.id = 12, .flags = kCallback, .store = 0}, {}, uint16_t{0})});
+  std::vector<std::pair<EFI_QUESTION_ID, EFI_BROWSER_ACTION>> calls;
+  driver->onCallback = [&](const FormDriver::Call& call) {
+    calls.emplace_back(call.questionId, call.action);
+    if (call.action != EFI_BROWSER_ACTION_CHANGED || call.questionId != 12) return EFI_UNSUPPORTED;
+    *call.request = EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT;
+    return EFI_SUCCESS;
+  };
+  EXPECT_THAT(RowPrompts(), Not(Contains("Q11")));
+  Activate("Q10");
+  EXPECT_EQ(Cached("Q10"), 1u);
+  EXPECT_THAT(RowPrompts(), Contains("Q11"));
+
+  Activate("Q12");
+  EXPECT_THAT(calls, ElementsAre(std::pair{10, EFI_BROWSER_ACTION_CHANGING},
+                                 std::pair{10, EFI_BROWSER_ACTION_CHANGED},
+                                 std::pair{12, EFI_BROWSER_ACTION_CHANGING},
+                                 std::pair{12, EFI_BROWSER_ACTION_CHANGED}));
+  EXPECT_EQ(driver->block[0], 1);
+  EXPECT_THAT(RowPrompts(), Contains("Card"));
+}
+
 TEST_F(ForeignForm, AQuestionThatAsksForItIsReadAgainEverySecond) {
   Open({ifr::Numeric({10, 0}, {ifr::Op(IfrOp::Refresh, uint8_t{1})}), ifr::Numeric({11, 1})},
        {1, 1});
