@@ -4,12 +4,21 @@ import re
 
 from machine import bootable
 from qemu_launcher import ISOLATED_NETWORK
+from setup_screen import SetupUser
 
 MODEL = r"host forms: (\d+) form sets, (\d+) pages, (\d+) hidden controls: (.*)"
 EDIT = r"host forms: found '(.*)', edit: (.*), save: (.*)"
 CALLBACKS = r"host callbacks: "
 CHANGED = 1
 FORM_SUBMIT_EXIT = 4
+
+# The prompts of the open form, and how bright a pixel of their text is at least (R + G + B).
+FORM_TEXT = (40, 130, 420, 640)
+LIT = 300
+LINE_GAP = 4
+# Rows above the last of the Advanced tab, the board's own lighting controller.
+IPV4_FORM_ROW = 3
+PLATFORM_FORM_ROW = 6
 
 
 def test_host_forms_parse_and_a_saved_value_survives_a_reset(machine):
@@ -40,3 +49,41 @@ def test_host_drivers_that_take_no_action_on_changing_are_still_told_of_the_chan
     # The "Configured" checkbox, then the platform form's ACTION, which asks to submit and leave.
     assert len(changed) == 2, calls
     assert changed[1][2:] == ("Success", str(FORM_SUBMIT_EXIT))
+
+
+def form_lines(user):
+    """How many lines of text the open form shows, once it stands still."""
+    screen = user.machine.wait_for_still_screen(FORM_TEXT)
+    left, top, right, bottom = FORM_TEXT
+    pixels = screen.load()
+    lit = [
+        y for y in range(top, bottom) if any(sum(pixels[x, y]) > LIT for x in range(left, right, 2))
+    ]
+    # A descender may stand a pixel apart from its line.
+    return sum(1 for above, y in zip([-LINE_GAP] + lit, lit) if y - above > LINE_GAP)
+
+
+def open_other_driver(machine, rows_above_last):
+    """Opens a form of the host's drivers, which the Advanced tab lists above the board's last.
+    The network card's drivers bring five of them."""
+    machine.config.network = ISOLATED_NETWORK
+    user = SetupUser(machine).power_on()
+    user.click_tab("Advanced")
+    user.press("end", *["up"] * rows_above_last, "ret")
+    return user
+
+
+def test_a_host_checkbox_that_its_driver_takes_no_action_on_is_ticked(machine):
+    user = open_other_driver(machine, IPV4_FORM_ROW)
+    # The title, "Configured" and the ACTION; ticking it shows DHCP and four address fields.
+    assert form_lines(user) == 3
+    user.press("down", "ret")
+    assert form_lines(user) == 3 + 5
+
+
+def test_the_host_platform_forms_commit_leaves_the_form(machine):
+    user = open_other_driver(machine, PLATFORM_FORM_ROW)
+    # The title, two resolution questions, and the ACTIONs to commit and to discard.
+    assert form_lines(user) == 5
+    user.press("down", "down", "ret")
+    assert form_lines(user) > 5
