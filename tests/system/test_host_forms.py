@@ -16,7 +16,7 @@ FORM_SUBMIT_EXIT = 4
 FORM_TEXT = (40, 130, 420, 640)
 LIT = 300
 LINE_GAP = 4
-# Rows above the last of the Advanced tab, the board's own lighting controller.
+# Rows above the last of the Advanced tab, the lighting controller, which is another driver too.
 IPV4_FORM_ROW = 3
 PLATFORM_FORM_ROW = 6
 
