@@ -33,6 +33,8 @@
 #include "board/variables/kept_variables.h"
 #include "platform/hw/hardware.h"
 #include "platform/protocols/post_services.h"
+#include "platform/uefi/driver_binding.h"
+#include "platform/uefi/loaded_image.h"
 #include "platform/uefi/services.h"
 
 namespace board {
@@ -53,6 +55,7 @@ constexpr BOARD_PART kBoardParts[] = {
     {"watchdog-stop", StopWatchdog},
     {"kept-variables", StartKeptVariables},
     {"controllers", ConnectAllControllers},
+    {"host-boot-graphics", WithdrawHostBootGraphics},
     {"volume", PublishSetupVolume},
 
     // What the driver may look for from its first moment.
@@ -109,8 +112,24 @@ EFI_STATUS StartBoard(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable) {
   return IsProtocolInstalled(PostServicesProtocol::kGuid) ? EFI_SUCCESS : EFI_NOT_STARTED;
 }
 
-EFI_STATUS BoardEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable) {
-  EFI_STATUS status = StartBoard(imageHandle, systemTable);
+namespace {
+
+// The board's ROM is started while the PCI bus is still loading the ROMs of later slots, whose
+// drivers POST and setup must see. So its entry point only offers a binding for its own device,
+// which the host connects once the bus is done and before its boot manager boots anything.
+EFI_HANDLE gBoardDevice;
+bool gControlTaken;
+
+EFI_STATUS SupportsBoardDevice(EFI_DRIVER_BINDING_PROTOCOL*, EFI_HANDLE controller,
+                               const EFI_DEVICE_PATH_PROTOCOL*) {
+  return controller == gBoardDevice && !gControlTaken ? EFI_SUCCESS : EFI_UNSUPPORTED;
+}
+
+EFI_STATUS TakeControl(EFI_DRIVER_BINDING_PROTOCOL* binding, EFI_HANDLE controller,
+                       const EFI_DEVICE_PATH_PROTOCOL*) {
+  if (controller != gBoardDevice || gControlTaken) return EFI_UNSUPPORTED;
+  gControlTaken = true;
+  EFI_STATUS status = StartBoard(binding->ImageHandle, gST);
   if (!IsError(status)) {
     const PostServicesProtocol& post = *LocateProtocol<PostServicesProtocol>();
     WriteSignOn(post);
@@ -118,6 +137,32 @@ EFI_STATUS BoardEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable) {
     status = post.RunPostFlow();
   }
   Log("board: leaving the boot to the host firmware: %r", status);
+  return EFI_SUCCESS;
+}
+
+// POST may be running or done; the board is never taken off its device.
+EFI_STATUS RefuseStop(EFI_DRIVER_BINDING_PROTOCOL*, EFI_HANDLE, size_t, EFI_HANDLE*) {
+  return EFI_DEVICE_ERROR;
+}
+
+constexpr uint32_t kBindingVersion = 0x10;
+EFI_DRIVER_BINDING_PROTOCOL gBoardBinding{SupportsBoardDevice, TakeControl, RefuseStop,
+                                          kBindingVersion};
+
+}  // namespace
+
+EFI_STATUS BoardEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable) {
+  BindFirmwareServices(imageHandle, systemTable);
+  const auto* image = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(imageHandle);
+  gBoardDevice = image ? image->DeviceHandle : nullptr;
+  gBoardBinding.ImageHandle = gBoardBinding.DriverBindingHandle = imageHandle;
+  Log("board: loaded at tsc %lu", ReadTimeStampCounter());
+  if (!gBoardDevice) return TakeControl(&gBoardBinding, nullptr, nullptr);
+  EFI_HANDLE handle = imageHandle;
+  if (const EFI_STATUS status = InstallProtocol(handle, &gBoardBinding); IsError(status)) {
+    Log("board: no binding: %r", status);
+    return TakeControl(&gBoardBinding, gBoardDevice, nullptr);
+  }
   return EFI_SUCCESS;
 }
 

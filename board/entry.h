@@ -8,8 +8,10 @@ namespace board {
 // setup driver from it. EFI_NOT_STARTED when the driver did not come up.
 EFI_STATUS StartBoard(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable);
 
-// The board's entry point: StartBoard, then the driver's POST flow. It always succeeds, as the
-// firmware would unload a board that failed while its protocols are still in use.
+// The board's entry point. It offers a binding for the board's own card, and when the host
+// connects that card, once every option ROM is loaded, runs StartBoard and then the driver's POST
+// flow. Without a card of its own it does so at once. It always succeeds, as the firmware would
+// unload a board that failed while its protocols are still in use.
 EFI_STATUS BoardEntry(EFI_HANDLE imageHandle, EFI_SYSTEM_TABLE* systemTable);
 
 }  // namespace board

@@ -10,6 +10,10 @@ EFI_STATUS StopWatchdog();
 
 EFI_STATUS ConnectAllControllers();
 
+// The host's boot manager has shown a logo of its own by the time the board takes control, and
+// would report it at boot beside the one of POST, which is the one on the screen.
+EFI_STATUS WithdrawHostBootGraphics();
+
 // Makes the files of the setup volume readable.
 EFI_STATUS PublishSetupVolume();
 

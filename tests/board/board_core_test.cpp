@@ -1,11 +1,14 @@
 #include "board/boot/drive_boot_options.h"
+#include "board/entry.h"
 #include "board/options.h"
 #include "platform/protocols/console_control.h"
 #include "platform/protocols/font_files.h"
 #include "platform/protocols/key_code.h"
 #include "platform/protocols/pointer.h"
+#include "platform/protocols/post_services.h"
 #include "platform/protocols/vendor_image.h"
 #include "platform/runtime/byte_reader.h"
+#include "platform/uefi/driver_binding.h"
 #include "platform/uefi/firmware_files.h"
 #include "platform/uefi/variables.h"
 #include "resources/skin_ids.h"
@@ -36,6 +39,40 @@ TEST_F(BoardCoreTest, OptionsAreWholeWords) {
   EXPECT_EQ(board::GetOption("last"), "");
   EXPECT_TRUE(board::HasOption("legacy-bios"));
   EXPECT_FALSE(board::HasOption("legacy"));
+}
+
+// The option ROM of a card in a later slot than the board's, loaded after the board's entry point.
+struct LATE_CARD {
+  static inline EFI_HANDLE device;
+  static inline int starts = 0;
+  static inline bool postWasUp = false;
+  EFI_DRIVER_BINDING_PROTOCOL binding{
+      [](auto*, EFI_HANDLE controller, auto*) {
+        return controller == device && starts == 0 ? EFI_SUCCESS : EFI_UNSUPPORTED;
+      },
+      [](auto*, EFI_HANDLE, auto*) {
+        ++starts;
+        postWasUp = IsProtocolInstalled(PostServicesProtocol::kGuid);
+        return EFI_SUCCESS;
+      },
+      [](auto*, EFI_HANDLE, size_t, EFI_HANDLE*) { return EFI_SUCCESS; }};
+};
+
+TEST_F(BoardCoreTest, TakesControlOnceTheCardsOfLaterSlotsHaveTheirDrivers) {
+  static LATE_CARD card;
+  const EFI_HANDLE board = machine.LoadBoard();
+  machine.Start([&] {
+    EXPECT_EQ(board::BoardEntry(board, &machine.tables.system), EFI_SUCCESS);
+    EXPECT_FALSE(IsProtocolInstalled(PostServicesProtocol::kGuid));
+    LATE_CARD::device =
+        machine.handles.InstallPath(sim::MakePath({sim::PciRootNode(), sim::PciNode(31, 0)}));
+    machine.handles.Install(&card.binding);
+    machine.ConnectAll();
+  });
+  EXPECT_EQ(LATE_CARD::starts, 1);
+  EXPECT_FALSE(LATE_CARD::postWasUp);
+  // The board connects every controller itself, its own card too, and is not started again.
+  EXPECT_EQ(machine.handles.TimesInstalled(PostServicesProtocol::kGuid), 1U);
 }
 
 TEST_F(BoardCoreTest, DriveOptionsFollowTheDrivesAndLeaveOtherOptionsAlone) {

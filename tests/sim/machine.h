@@ -56,8 +56,13 @@ class Machine : Pinned {
   void LoadDriverStrings();
   // The reference board, which has the dispatcher start the driver; POST does not run.
   EFI_STATUS StartBoard(std::string_view boardOptions = {});
-  // The same, and on into POST, which is left running.
+  // The same from the board's option ROM, which takes control once the host connects its card,
+  // and on into POST, which is left running.
   void PowerOn(std::string_view boardOptions = {});
+  // Connects every handle, as the host's boot manager does.
+  void ConnectAll();
+  // The board's image, loaded from its card but not started.
+  EFI_HANDLE LoadBoard(std::string_view boardOptions = {});
 
   // Running. All times are the machine's own.
 
@@ -111,8 +116,9 @@ class Machine : Pinned {
 
  private:
   uint8_t NextPort(Bus bus) { return usedPorts_[bus]++; }
-  EFI_HANDLE LoadBoard(std::string_view boardOptions);
   void PauseAfterClick();
+
+  static constexpr uint8_t kBoardSlot = 30;
 
   std::map<Bus, uint8_t> usedPorts_;
   Duration nextClick_{};

@@ -12,13 +12,23 @@ EFI_STATUS Machine::StartBoard(std::string_view boardOptions) {
 }
 
 void Machine::PowerOn(std::string_view boardOptions) {
-  Start([this, image = LoadBoard(boardOptions)] { board::BoardEntry(image, &tables.system); });
+  Start([this, image = LoadBoard(boardOptions)] {
+    board::BoardEntry(image, &tables.system);
+    // The bus has loaded every option ROM; the host's boot manager connects the devices.
+    ConnectAll();
+  });
+}
+
+void Machine::ConnectAll() {
+  for (EFI_HANDLE handle : handles.All()) gBS->ConnectController(handle, nullptr, nullptr, true);
 }
 
 EFI_HANDLE Machine::LoadBoard(std::string_view boardOptions) {
   board::SetOptions(boardOptions);
   volumes.linkedDriver = {SetupDriverEntry, true, ToBytes(GetDriverStrings()), "ZeltSetup"};
-  return images.Load({.isDriver = true, .name = "board"});
+  // Shipped as the option ROM of a card of its own.
+  const EFI_HANDLE card = handles.InstallPath(MakePath({PciRootNode(), PciNode(kBoardSlot, 0)}));
+  return images.Load({.isDriver = true, .name = "board"}, card);
 }
 
 }  // namespace sim

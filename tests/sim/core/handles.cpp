@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/uefi/driver_binding.h"
 #include "tests/sim/device_paths.h"
 #include "tests/sim/fatal.h"
 
@@ -245,9 +246,24 @@ EFI_STATUS Handles::ProtocolsPerHandle(EFI_HANDLE handle, EFI_GUID*** guids, siz
 EFI_STATUS Handles::Connect(EFI_HANDLE controller, EFI_HANDLE*, const EFI_DEVICE_PATH_PROTOCOL*,
                             BOOLEAN) {
   if (!Exists(controller)) return EFI_INVALID_PARAMETER;
-  if (const auto driver = drivers_.find(controller); driver != drivers_.end())
-    return driver->second();
-  return onConnect ? onConnect(controller) : EFI_NOT_FOUND;
+  EFI_STATUS status = EFI_NOT_FOUND;
+  if (const auto driver = drivers_.find(controller); driver != drivers_.end()) {
+    status = driver->second();
+  } else if (onConnect) {
+    status = onConnect(controller);
+  }
+  // Drivers that a test loads offer themselves by binding, as on a real firmware. A Start may
+  // install further bindings, which this connection does not offer the controller.
+  std::vector<EFI_DRIVER_BINDING_PROTOCOL*> bindings;
+  for (const auto& [place, entry] : entries_) {
+    if (entry.guid == EFI_DRIVER_BINDING_PROTOCOL::kGuid)
+      bindings.push_back(static_cast<EFI_DRIVER_BINDING_PROTOCOL*>(entry.interface));
+  }
+  for (EFI_DRIVER_BINDING_PROTOCOL* binding : bindings) {
+    if (IsError(binding->Supported(binding, controller, nullptr))) continue;
+    if (!IsError(binding->Start(binding, controller, nullptr))) status = EFI_SUCCESS;
+  }
+  return status;
 }
 
 EFI_STATUS Handles::Disconnect(EFI_HANDLE controller, EFI_HANDLE, EFI_HANDLE) {

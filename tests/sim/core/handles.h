@@ -45,7 +45,7 @@ class Handles : Pinned {
   // A driver that a device brings along, such as a disk's partition driver, which
   // ConnectController of the controller starts in place of onConnect. It goes with the handle.
   void SetDriver(EFI_HANDLE controller, std::function<EFI_STATUS()> start);
-  // There are no other drivers to connect unless a test plays them here.
+  // Connecting offers the controller to every driver binding too, and to what a test plays here.
   std::function<EFI_STATUS(EFI_HANDLE controller)> onConnect;
   std::function<EFI_STATUS(EFI_HANDLE controller)> onDisconnect;
 
