@@ -51,6 +51,12 @@ void SelectGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL* display) {
   }
 }
 
+bool HasUsableMode(const EFI_GRAPHICS_OUTPUT_PROTOCOL& display) {
+  const EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE* mode = display.Mode;
+  return mode && mode->MaxMode > 0 && mode->Info && mode->Info->HorizontalResolution > 0 &&
+         mode->Info->VerticalResolution > 0;
+}
+
 // Whoever asks the post manager for a box or a menu during setup gets a graphical one.
 PostServicesProtocol MakeGraphicalPostServices() {
   PostServicesProtocol services = gPostServices;
@@ -127,6 +133,7 @@ EFI_STATUS StartGraphicalSetup() {
   auto* display = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
   if (!display) return EFI_NOT_FOUND;
   SelectGraphicsMode(display);
+  if (!HasUsableMode(*display)) return EFI_UNSUPPORTED;
   if (const EFI_STATUS status = StartToolkit(display); IsError(status)) return status;
   GraphicalSetupMain();
   EndGraphicalSetup();

@@ -159,6 +159,16 @@ bool RunCountdown() {
   return true;
 }
 
+// Set when setup could not open, so that a boot that finds nothing waits instead of asking for it.
+bool gSetupUnavailable = false;
+
+void ReportSetupUnavailable(EFI_STATUS status) {
+  gSetupUnavailable = true;
+  if (status == EFI_UNSUPPORTED && gST->ConOut) {
+    gST->ConOut->OutputString(gST->ConOut, GetString(StringId::NoGraphicsModeForSetup).c_str());
+  }
+}
+
 // EFI_UNSUPPORTED when setup was not asked for, or the user password does not open it.
 EFI_STATUS RunRequestedSetup() {
   if (gAccessLevel == AccessLevel::User) gSetupRequested = false;
@@ -173,6 +183,7 @@ EFI_STATUS RunRequestedSetup() {
   gSetupActive = false;
   gPostOutputEnabled = true;
   gSetupRequested = false;
+  if (IsError(status)) ReportSetupUnavailable(status);
   return status;
 }
 
@@ -248,6 +259,9 @@ HandBack Boot() {
   EFI_LEGACY_BIOS_PROTOCOL* bios = gAccessLevel == AccessLevel::User ? LocateLegacyBios() : nullptr;
   if (bios) {
     bios->LegacyBoot(bios, nullptr, 0, nullptr);
+  } else if (gSetupUnavailable) {
+    WaitWithoutOptions();
+    CheckHotKeysNow();
   } else {
     gSetupRequested = true;
   }
@@ -266,7 +280,7 @@ EFI_STATUS RunOutermostFlow() {
   if (!RunCountdown()) status = EFI_UNSUPPORTED;
   for (; !status; PauseProcessor()) {
     RunRequestedSetup();
-    if (gStayInSetup) {
+    if (gStayInSetup && !gSetupUnavailable) {
       gSetupRequested = true;
     } else {
       status = Boot();

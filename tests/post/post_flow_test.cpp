@@ -153,6 +153,27 @@ TEST_F(PostFlowTest, FlowWithoutSetupWaitsForAKeyWhenThereIsNoOption) {
   EXPECT_EQ(Started(), Names{"setup"});
 }
 
+TEST_F(PostFlowTest, SetupWithoutAGraphicsModeSaysSoOnceAndPostGoesOnToBoot) {
+  constexpr std::string_view kNoMode = "the display offers no graphics mode";
+  gSetupStandIn = nullptr;
+  machine.display.OfferModes({});
+  SetTimeout(0xFFFF);
+  AddFailing(1, "broken");
+  PowerOn();
+  machine.Press(key::Delete);
+  machine.RunFor(20s);
+  EXPECT_EQ(Started(), Names{"broken"});
+  EXPECT_TRUE(machine.console.Shows("No option to boot to."));
+
+  // A key tries the boot once more, and does not lead back into setup.
+  machine.Press(u'x');
+  machine.RunFor(20s);
+  EXPECT_EQ(Started(), (Names{"broken", "broken"}));
+  const std::string& said = machine.console.transcript;
+  EXPECT_NE(said.find(kNoMode), std::string::npos);
+  EXPECT_EQ(said.find(kNoMode), said.rfind(kNoMode));
+}
+
 class DelegatedBootTest : public PostFlowTest {
  protected:
   DelegatedBootTest() {

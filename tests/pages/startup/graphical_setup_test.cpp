@@ -129,6 +129,22 @@ TEST_F(GraphicalSetup, WithoutAPointerItIsNotShown) {
   EXPECT_FALSE(gSetupActive);
 }
 
+TEST_F(GraphicalSetup, WithoutAWideModeItScalesTheCurrentOneAndWithoutAnyItIsNotShown) {
+  machine.display.OfferModes({{800, 600}, {640, 480}});
+  machine.StartBoard();
+  Run();
+  EXPECT_EQ(machine.display.Width(), 800u);
+  EXPECT_EQ(gScaleX, 800 / 1024.0f);
+  OpenForm("Advanced", {"Lighting Controller"});
+  EXPECT_EQ(RowValue("Brightness"), "6");
+  Leave();
+
+  machine.display.OfferModes({});
+  Run();
+  EXPECT_EQ(status, EFI_UNSUPPORTED);
+  EXPECT_FALSE(gSetupActive);
+}
+
 TEST_F(GraphicalSetup, EndsWhenTheFormsCannotBeRead) {
   machine.StartBoard();
   gHiiDatabase->RegisterPackageNotify = [](auto...) { return EFI_OUT_OF_RESOURCES; };

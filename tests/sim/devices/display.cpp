@@ -32,6 +32,12 @@ EFI_HANDLE Display::Connect(Handles& handles) {
 void Display::OfferModes(std::vector<Resolution> modes) {
   modes_ = std::move(modes);
   mode_.MaxMode = modes_.size();
+  if (modes_.empty()) {
+    // As a card without the memory for any mode reports itself.
+    mode_.Mode = 0;
+    info_ = {};
+    pixels_.clear();
+  }
   SetMode(0);
 }
 

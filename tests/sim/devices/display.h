@@ -21,7 +21,7 @@ class Display : Pinned {
   // Installs the protocol on a new handle with a device path.
   EFI_HANDLE Connect(Handles& handles);
   // Replaces the modes (1024x768, 640x480, 800x600, 1024x600, 1280x1024, 1920x1080) and selects
-  // the first.
+  // the first. With none, the mode has no size.
   void OfferModes(std::vector<Resolution> modes);
 
   size_t Width() const { return info_.HorizontalResolution; }
