@@ -90,8 +90,7 @@ EFI_STATUS ConnectAllControllers() {
 }
 
 EFI_STATUS WithdrawHostBootGraphics() {
-  // The host's own notice of the boot may run after this one, so the withdrawal is queued behind
-  // it.
+  // The host's notice of the boot may run after this one: the withdrawal queues behind it.
   static EFI_EVENT withdrawal = nullptr;
   if (const EFI_STATUS status = gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK,
                                                  WithdrawHostTables, nullptr, &withdrawal);
