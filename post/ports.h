@@ -4,7 +4,7 @@
 #include "platform/uefi/types.h"
 
 // Runs the graphical setup until it is left. Does not return when setup resets the machine.
-// EFI_UNSUPPORTED when the display has no graphics mode to show it in.
+// EFI_UNSUPPORTED when there is no display, or it has no graphics mode to show setup in.
 EFI_STATUS RunGraphicalSetup();
 
 // Tells other drivers and the hooks that setup is being entered; acts once per boot.

@@ -131,7 +131,7 @@ void ResetMachine() {
 
 EFI_STATUS StartGraphicalSetup() {
   auto* display = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
-  if (!display) return EFI_NOT_FOUND;
+  if (!display) return EFI_UNSUPPORTED;
   SelectGraphicsMode(display);
   if (!HasUsableMode(*display)) return EFI_UNSUPPORTED;
   if (const EFI_STATUS status = StartToolkit(display); IsError(status)) return status;
