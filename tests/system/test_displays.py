@@ -1,0 +1,16 @@
+"""Displays that give setup less than it would like."""
+
+from machine import bootable
+
+NO_MODE = "Setup cannot open: the display offers no graphics mode."
+
+
+def test_a_card_without_memory_for_any_mode_is_said_so_once_and_the_machine_boots(machine):
+    machine.config.extra_args += ["-global", "VGA.vgamem_mb=1"]
+    machine.add_disk(bootable("loader"))
+    machine.variables.set("Timeout", (600).to_bytes(2, "little"))
+    machine.start()
+    machine.wait_for_post()
+    machine.press("delete")
+    machine.wait_for_log("loader: started")
+    assert machine.text().count(NO_MODE) == 1
