@@ -18,6 +18,10 @@ namespace {
 
 // A pointer device may queue its reports, and one that is handed over reports without end.
 constexpr int kMaxDiscardedSamples = 64;
+// A held key queues its repeats, and a key protocol that is handed over may never run dry.
+constexpr int kMaxDiscardedRepeats = 64;
+// What a repaint between the steps of a long operation consumes of the queued keys.
+constexpr int kMaxDiscardedKeys = 64;
 
 template <typename Slot, size_t kCount, typename Projection = std::identity>
 int32_t TakeSlot(std::array<Slot, kCount>& slots, const Slot& value, Projection listener = {}) {
@@ -29,6 +33,11 @@ int32_t TakeSlot(std::array<Slot, kCount>& slots, const Slot& value, Projection 
 
 bool ReadKeyCode(KeyCodeProtocol* keyboard, KEY_RECORD& key) {
   return !IsError(keyboard->ReadKey(keyboard, &key)) && !key.IsLoneModifier();
+}
+
+bool IsRepeatOf(const KEY_RECORD& next, const KEY_RECORD& key) {
+  return next.scanCode == key.scanCode && next.unicodeChar == key.unicodeChar &&
+         next.shiftState == key.shiftState;
 }
 
 }  // namespace
@@ -73,7 +82,7 @@ void CUiSystem::RunEventsAndInput() {
 // The caller is in the middle of something, perhaps a flash write, that no page handler may
 // interrupt. Input is still consumed, so that it does not act on whatever is shown afterwards.
 void CUiSystem::RepaintOnly() {
-  ReadKey();
+  DiscardKeys();
   for (int i = 0; pointerDevice_ && i < kMaxDiscardedSamples; ++i) {
     const auto state = pointerDevice_->ReadState();
     if (!state) break;
@@ -148,11 +157,13 @@ void CUiSystem::SetPointerDevice(std::unique_ptr<CPointerDeviceAdapter> device) 
 bool CUiSystem::ReadKey() {
   if (keyCode_) {
     KEY_RECORD key{};
-    if (!ReadKeyCode(keyCode_, key)) return false;
-    lastKey_ = key;
-    // Drop the type-ahead, so that a held key cannot run on after its release.
-    while (ReadKeyCode(keyCode_, key)) {
+    if (pendingKey_) {
+      key = *std::exchange(pendingKey_, std::nullopt);
+    } else if (!ReadKeyCode(keyCode_, key)) {
+      return false;
     }
+    lastKey_ = key;
+    DropRepeatsOf(key);
     return true;
   }
   EFI_KEY_DATA key{};
@@ -162,6 +173,24 @@ bool CUiSystem::ReadKey() {
   lastKey_.shiftState = key.KeyState.KeyShiftState;
   lastKey_.toggleState = key.KeyState.KeyToggleState;
   return true;
+}
+
+// The repeats queued behind a key are dropped, so that a held key cannot run on after its
+// release. The first other key ends the drop and is kept for the next pass: a key struck while a
+// slow pass ran is not type-ahead to throw away.
+void CUiSystem::DropRepeatsOf(const KEY_RECORD& key) {
+  KEY_RECORD next{};
+  for (int i = 0; i < kMaxDiscardedRepeats; ++i) {
+    if (IsError(keyCode_->ReadKey(keyCode_, &next))) return;
+    if (next.IsLoneModifier() || IsRepeatOf(next, key)) continue;
+    pendingKey_ = next;
+    return;
+  }
+}
+
+void CUiSystem::DiscardKeys() {
+  pendingKey_.reset();
+  for (int i = 0; i < kMaxDiscardedKeys && ReadKey(); ++i) pendingKey_.reset();
 }
 
 void CUiSystem::ReadKeyboard() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "gui/input/pointer_device.h"
 #include "gui/input/pointer_listener.h"
@@ -106,6 +107,8 @@ class CUiSystem {
   void RunEventsAndInput();
   void RepaintOnly();
   bool ReadKey();
+  void DropRepeatsOf(const KEY_RECORD& key);
+  void DiscardKeys();
   void ReadKeyboard();
   void DispatchKey();
   void ReadPointer();
@@ -121,6 +124,8 @@ class CUiSystem {
   KeyCodeProtocol* keyCode_ = nullptr;
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* textInputEx_ = nullptr;
   KEY_RECORD lastKey_{};
+  // Read from the key-code protocol behind another key, and not yet dispatched.
+  std::optional<KEY_RECORD> pendingKey_;
 
   std::unique_ptr<CPointerDeviceAdapter> pointerDevice_;
   int32_t pointerX_ = 0;

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/model/post_status.h"
+#include "gui/containers/page_container.h"
 #include "gui/controls/animated_image.h"
 #include "pages/extension/edited_variables.h"
 #include "pages/questions/form_navigation.h"
@@ -41,6 +43,24 @@ TEST_F(BriskMode, ShowsTheMachineAndSwitchesModes) {
   EXPECT_EQ(gCurrentPageNode, gBriskModeRoot);
   Click("Advanced Mode(F7)");
   EXPECT_EQ(gCurrentPageNode, gAdvancedModeRoot);
+}
+
+// Keys struck while setup builds its first page, or while a tab slides in, wait in the firmware's
+// buffer behind the Del that opened setup or the arrow that started the slide. None is lost.
+TEST_F(BriskMode, HotKeysStruckWhileAPageIsBuiltOrSlidesInAct) {
+  machine.PowerOn(kOptions);
+  machine.keyboard.Queue(Delete);
+  ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::InSetup; }));
+  for (const sim::Key key : {Delete, Delete, F7}) machine.keyboard.Queue(key);
+  Wait();
+  EXPECT_EQ(gCurrentPageNode, gAdvancedModeRoot);
+
+  machine.keyboard.Queue(Right);
+  machine.RunFor(50ms);
+  ASSERT_FALSE(gPageTransitionIdle) << "the tab slides in";
+  for (const sim::Key key : {Right, F7}) machine.keyboard.Queue(key);
+  Wait();
+  EXPECT_EQ(gCurrentPageNode, gBriskModeRoot);
 }
 
 TEST_F(BriskMode, RaidHidesTheDrives) {

@@ -60,6 +60,5 @@ class BriskTest : public SetupTest {
     ASSERT_TRUE(machine.Finish());
   }
 
- private:
   static constexpr std::string_view kOptions = "no-drive-boot-options";
 };

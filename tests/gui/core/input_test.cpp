@@ -89,9 +89,41 @@ TEST_F(Input, KeysAndTheWheelGoToTheFocusThenItsAncestorsElseToThePage) {
 
   first->GetView()->SetKeysToNextItem(true);
   second->takesKeys = true;
-  machine.keyboard.Queue(sim::key::Enter);
-  Press(sim::key::Tab);  // type-ahead
+  Press(sim::key::Enter);
   EXPECT_THAT(log.Take(), ElementsAre("second key 9"));
+}
+
+// Keys pile up in the firmware's buffer while a slow pass runs. The repeats of a held key are
+// dropped, so it stops when it is released, but no other key is lost.
+TEST_F(Input, QueuedRepeatsAreDroppedButNoOtherKeyIsLost) {
+  using namespace sim::key;
+  GetDirtyRegionManager().SetPageView(AddProbe("page", 0, 0)->GetView());
+  for (const sim::Key key : {Down, Down, Down, Esc, Down, Down, Tab, sim::Key(u'7')}) {
+    machine.keyboard.Queue(key);
+  }
+  RunFor(100ms);  // a pass dispatches one key
+  EXPECT_THAT(log.Take(),
+              ElementsAre("page key 4", "page key 13", "page key 4", "page key 7", "page key 15"));
+  EXPECT_EQ(machine.keyboard.Unread(), 0u);
+}
+
+// A key protocol that is handed over may report keys without end; each pass still ends.
+TEST_F(Input, APassEndsWhenTheKeyboardNeverRunsDry) {
+  static int reads;
+  static bool alternate;
+  auto* keyboard = HandleProtocol<KeyCodeProtocol>(gST->ConsoleInHandle);
+  keyboard->ReadKey = [](KeyCodeProtocol*, KEY_RECORD* key) {
+    constexpr int kEnough = 100000;
+    if (++reads > kEnough) return EFI_NOT_READY;
+    *key = {alternate && reads % 2 ? SCAN_UP : SCAN_DOWN};
+    return EFI_SUCCESS;
+  };
+  for (const bool distinct : {false, true}) {
+    alternate = distinct;
+    reads = 0;
+    GetUiSystem().RunPass();
+    EXPECT_LT(reads, 100) << (distinct ? "alternating keys" : "one held key");
+  }
 }
 
 TEST_F(Input, FocusOrderSkipsDisabledAndDeadItemsAndCanBeRearranged) {
