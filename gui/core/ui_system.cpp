@@ -10,6 +10,7 @@
 #include "gui/view/dirty_region_manager.h"
 #include "platform/uefi/services.h"
 #include "post/input/control_action.h"
+#include "post/input/key_reader.h"
 
 bool gModalSinglePass = false;
 bool gPageRefreshRequested = false;
@@ -33,11 +34,6 @@ int32_t TakeSlot(std::array<Slot, kCount>& slots, const Slot& value, Projection 
 
 bool ReadKeyCode(KeyCodeProtocol* keyboard, KEY_RECORD& key) {
   return !IsError(keyboard->ReadKey(keyboard, &key)) && !key.IsLoneModifier();
-}
-
-bool IsRepeatOf(const KEY_RECORD& next, const KEY_RECORD& key) {
-  return next.scanCode == key.scanCode && next.unicodeChar == key.unicodeChar &&
-         next.shiftState == key.shiftState;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "post/input/key_reader.h"
 
+#include <utility>
+
 #include "platform/hw/hardware.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/events.h"
@@ -7,8 +9,15 @@
 namespace {
 
 constexpr uint64_t kKeyWait = 50 * kTimerMillisecond;
+// A held key queues its repeats, and a key protocol that is handed over may never run dry.
+constexpr int kMaxDroppedRepeats = 64;
+constexpr int kMaxDiscardedKeys = 64;
 
 constexpr uint32_t kModifierPairs[] = {kEitherShift, kEitherControl, kEitherAlt, kEitherLogo};
+
+KEY_RECORD gPolledKey;
+// Read behind the repeats of the polled key, and returned by the next poll.
+std::optional<KEY_RECORD> gPendingKey;
 
 KeyCodeProtocol* FindKeyboard() {
   return gST->ConsoleInHandle ? HandleProtocol<KeyCodeProtocol>(gST->ConsoleInHandle) : nullptr;
@@ -43,19 +52,36 @@ bool IsKey(const KEY_RECORD& key, uint16_t scanCode, char16_t character, uint32_
          MatchKeyShiftState(key.shiftState, shiftState);
 }
 
+bool IsRepeatOf(const KEY_RECORD& next, const KEY_RECORD& key) {
+  return next.scanCode == key.scanCode && next.unicodeChar == key.unicodeChar &&
+         next.shiftState == key.shiftState;
+}
+
 std::optional<KEY_RECORD> PollKey() {
+  if (gPendingKey) return gPolledKey = *std::exchange(gPendingKey, std::nullopt);
   KeyCodeProtocol* keyboard = FindKeyboard();
   KEY_RECORD key{};
   if (!keyboard || IsError(keyboard->ReadKey(keyboard, &key)) || key.IsLoneModifier()) {
     return std::nullopt;
   }
-  return key;
+  return gPolledKey = key;
 }
 
 void DiscardQueuedKeys() {
   KeyCodeProtocol* keyboard = FindKeyboard();
   KEY_RECORD key{};
-  while (keyboard && !IsError(keyboard->ReadKey(keyboard, &key))) {
+  gPendingKey.reset();
+  for (int i = 0; keyboard && i < kMaxDiscardedKeys && !IsError(keyboard->ReadKey(keyboard, &key));
+       ++i) {
+  }
+}
+
+void DropRepeatsOfPolledKey() {
+  KeyCodeProtocol* keyboard = FindKeyboard();
+  KEY_RECORD next{};
+  for (int i = 0; keyboard && !gPendingKey && i < kMaxDroppedRepeats; ++i) {
+    if (IsError(keyboard->ReadKey(keyboard, &next))) return;
+    if (!next.IsLoneModifier() && !IsRepeatOf(next, gPolledKey)) gPendingKey = next;
   }
 }
 
@@ -63,16 +89,19 @@ EFI_STATUS ReadKeyRecord(KEY_RECORD* key) {
   KeyCodeProtocol* keyboard = FindKeyboard();
   if (!keyboard) return EFI_UNSUPPORTED;
 
-  EFI_EVENT events[] = {keyboard->WaitForKey, nullptr};
-  const EFI_STATUS status = CreateTimer(events[1], nullptr, nullptr, TimerRelative, kKeyWait);
-  if (IsError(status)) return status;
-  const bool timedOut = WaitAtAnyTpl(events) != 0;
-  CloseTimer(events[1]);
+  if (!gPendingKey) {
+    EFI_EVENT events[] = {keyboard->WaitForKey, nullptr};
+    const EFI_STATUS status = CreateTimer(events[1], nullptr, nullptr, TimerRelative, kKeyWait);
+    if (IsError(status)) return status;
+    const bool timedOut = WaitAtAnyTpl(events) != 0;
+    CloseTimer(events[1]);
+    if (timedOut) return EFI_NOT_READY;
+  }
 
-  const std::optional<KEY_RECORD> read = timedOut ? std::nullopt : PollKey();
+  const std::optional<KEY_RECORD> read = PollKey();
   if (!read) return EFI_NOT_READY;
   *key = *read;
-  DiscardQueuedKeys();
+  DropRepeatsOfPolledKey();
   return EFI_SUCCESS;
 }
 

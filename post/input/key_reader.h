@@ -14,12 +14,20 @@ bool MatchKeyShiftState(uint32_t actual, uint32_t wanted);
 // Whether `key` is the given key, pressed with exactly the given modifiers.
 bool IsKey(const KEY_RECORD& key, uint16_t scanCode, char16_t character, uint32_t shiftState = 0);
 
+// Whether `next` is the same stroke as `key`, as a held key repeats it.
+bool IsRepeatOf(const KEY_RECORD& next, const KEY_RECORD& key);
+
 // The next queued key, without waiting. A lone modifier is no key.
 std::optional<KEY_RECORD> PollKey();
 
+// Drops what is queued, at most a bound's worth.
 void DiscardQueuedKeys();
 
-// Waits up to 50 ms for a key, at any TPL up to TPL_CALLBACK, and drops the type-ahead behind it.
+// Drops the repeats queued behind the key that PollKey returned last, so that a held key does not
+// run on after its release. The first other key is kept for the next PollKey.
+void DropRepeatsOfPolledKey();
+
+// Waits up to 50 ms for a key, at any TPL up to TPL_CALLBACK, and drops its repeats behind it.
 // EFI_NOT_READY when no key came.
 EFI_STATUS ReadKeyRecord(KEY_RECORD* key);
 

@@ -115,14 +115,16 @@ TEST(KeyActionTest, MapsKeysByCharacterScanCodeAndModifiers) {
 
 class KeyReaderTest : public PostTest, public testing::WithParamInterface<EFI_TPL> {};
 
-TEST_P(KeyReaderTest, WaitsBrieflyAndDropsTypeAhead) {
+// The repeats of a held key are dropped, but a key struck behind them is not.
+TEST_P(KeyReaderTest, WaitsBrieflyAndDropsOnlyRepeats) {
   StartBoard();
   const EFI_TPL before = gBS->RaiseTPL(GetParam());
-  machine.keyboard.Queue(u'a');
-  machine.keyboard.Queue(u'b');
+  for (const char16_t character : std::u16string_view(u"aaab")) machine.keyboard.Queue(character);
   KEY_RECORD key{};
-  EXPECT_EQ(ReadKeyRecord(&key), EFI_SUCCESS);
-  EXPECT_EQ(key.unicodeChar, u'a');
+  for (const char16_t expected : std::u16string_view(u"ab")) {
+    EXPECT_EQ(ReadKeyRecord(&key), EFI_SUCCESS);
+    EXPECT_EQ(key.unicodeChar, expected);
+  }
 
   const int64_t start = machine.clock.Milliseconds();
   EXPECT_EQ(ReadKeyRecord(&key), EFI_NOT_READY);
