@@ -4,9 +4,12 @@
 #include "gui/animation/delegate.h"
 #include "gui/core/ui_system.h"
 #include "gui/ports.h"
+#include "platform/runtime/debug.h"
 
 void CUiSystem::RunMainLoop() {
   mainExit_ = false;
+  // Tells whoever drives setup from outside that it reads input from now on.
+  DebugPrint("ui: main loop reading input\n");
   do {
     RunEventsAndInput();
     if (gPageRefreshRequested) {

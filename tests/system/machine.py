@@ -15,11 +15,18 @@ from variable_store import VariableStore
 TIMEOUT = 120
 
 _POLL_INTERVAL = 0.05
-# The driver drops keys that arrive within one pass of its loop, like fast type-ahead.
+# Setup takes a key struck again within one pass of its loop for the repeat of a held key, and
+# drops it. Where a step strikes one key twice, it waits for the first stroke's effect.
 _KEY_INTERVAL = 0.15
 _BUTTON_INTERVAL = 0.05
 _DOUBLE_CLICK_TIME = 0.6
 _TABLET_RANGE = 0x8000
+
+# What a wait that timed out quotes of the debug log.
+_LOG_LINES_SHOWN = 25
+# The driver writes this when setup starts reading input; keys struck before wait in the queue.
+SETUP_LISTENS = "ui: main loop reading input"
+SETUP_ENTERED = r"status code \w{8} 03050007"
 
 _ANSI_SEQUENCE = re.compile(r"\x1b\[[0-9;=?]*[A-Za-z]")
 _CPU_FAULT = re.compile(r"X64 Exception Type.*|^panic: .*", re.MULTILINE)
@@ -124,9 +131,20 @@ class Machine:
             if fault := _CPU_FAULT.search(self.text() + "\n" + self.log()):
                 raise AssertionError(f"crash while waiting for {what}: {fault.group(0)}")
             if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}")
+                raise AssertionError(f"timed out waiting for {what}; {self._last_seen()}")
             time.sleep(_POLL_INTERVAL)
         return result
+
+    def _last_seen(self):
+        """What the screen and the debug log showed when a wait gave up."""
+        path = self.config.state / "timed_out.png"
+        try:
+            self.screenshot(path)
+            screen = f"the screen is in {path}"
+        except OSError as error:
+            screen = f"no screenshot ({error})"
+        tail = "\n".join(self.log().splitlines()[-_LOG_LINES_SHOWN:])
+        return f"{screen}; the debug log ended with:\n{tail}"
 
     def log(self):
         """All of debug.log: the board's messages, status codes and the driver's debug text."""
@@ -160,6 +178,12 @@ class Machine:
     def wait_for_post(self):
         """Waits until the board has handed over to the POST flow; hot keys work from here."""
         self.wait_for_log("board: running POST")
+
+    def enter_setup(self):
+        """Taps Del during POST until setup is entered, then waits until setup reads keys. A tap
+        that setup still sees does nothing there."""
+        self.press_until("delete", lambda: re.search(SETUP_ENTERED, self.log()[self._log_position:]))
+        self.wait_for_log(SETUP_LISTENS)
 
     # Screen
 

@@ -48,7 +48,7 @@ class SetupUser:
 
     def enter_setup(self):
         self.machine.wait_for_post()
-        self.machine.press("delete")
+        self.machine.enter_setup()
         self.wait_for_form()
         return self
 

@@ -36,8 +36,8 @@ def boot_order(machine):
 
 def enter_brisk_mode(machine):
     machine.start("no-drive-boot-options").wait_for_post()
-    machine.press_until("delete", lambda: is_brisk_mode(machine.screenshot()))
-    return machine.screenshot()
+    machine.enter_setup()
+    return machine.wait_for_screen(is_brisk_mode, "Brisk Mode")
 
 
 def open_popup(machine, *keys):
