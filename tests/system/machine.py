@@ -16,7 +16,7 @@ TIMEOUT = 120
 
 _POLL_INTERVAL = 0.05
 # Setup takes a key struck again within one pass of its loop for the repeat of a held key, and
-# drops it. Where a step strikes one key twice, it waits for the first stroke's effect.
+# drops it; so press() waits for the first stroke's effect before the second.
 _KEY_INTERVAL = 0.15
 _BUTTON_INTERVAL = 0.05
 _DOUBLE_CLICK_TIME = 0.6
@@ -225,8 +225,13 @@ class Machine:
     # Keyboard
 
     def press(self, *keys):
-        """Presses keys by their QEMU names: press("delete"), press("down", "ret", "shift-tab")."""
-        for key in keys:
+        """Presses keys by their QEMU names: press("delete"), press("down", "ret", "shift-tab").
+        A key that is struck twice in a row is struck again once the screen shows the first."""
+        before = None
+        for index, key in enumerate(keys):
+            if before is not None:
+                self.wait_for_change(before)
+            before = self.screenshot() if keys[index + 1:index + 2] == (key,) else None
             codes = key.split("-")
             self._send(*(_key_event(code, True) for code in codes),
                        *(_key_event(code, False) for code in reversed(codes)))
