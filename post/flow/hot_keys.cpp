@@ -20,6 +20,9 @@
 namespace {
 
 constexpr uint64_t kHotKeyPeriod = 500 * kTimerMillisecond;
+// The keys that one check takes, each with what was queued behind it: a keyboard that is handed
+// over may never run dry, and the check runs in a timer's notify.
+constexpr int kMaxKeysPerCheck = 16;
 
 // A board lists its own hot keys here: each gives what its key is to do, or null for another key.
 using HotKeyMatcher = BootFlowHandler (*)(const KEY_RECORD& key);
@@ -89,7 +92,9 @@ bool IsPostDecided() { return gSetupRequested || gBootFlowValue != BootFlow::Nor
 
 void CheckPostHotKeys(EFI_EVENT, void*) {
   if (!gST->ConIn || IsPostDecided()) return;
-  while (const std::optional<KEY_RECORD> key = PollKey()) {
+  for (int i = 0; i < kMaxKeysPerCheck; ++i) {
+    const std::optional<KEY_RECORD> key = PollKey();
+    if (!key) return;
     DiscardQueuedKeys();
     HandleHotKey(*key);
   }

@@ -2,6 +2,7 @@
 
 #include "engine/model/post_status.h"
 #include "engine/model/setup_data.h"
+#include "platform/protocols/key_code.h"
 #include "platform/protocols/post_flow.h"
 #include "post/console/console.h"
 #include "post/flow/boot_flow.h"
@@ -254,6 +255,25 @@ TEST_F(PostFlowTest, OtherDriversPollTheHotKeys) {
   EXPECT_EQ(hotKeys->PollPostHotKeys(&setup, &flow), EFI_SUCCESS);
   EXPECT_FALSE(setup);
   EXPECT_EQ(flow, BootFlow::BootMenu);
+}
+
+// A keyboard that is handed over may report keys without end; a check of the hot keys still ends.
+TEST_F(PostFlowTest, AKeyboardThatNeverRunsDryDoesNotHoldUpPost) {
+  StartBoard();
+  auto* hotKeys = LocateProtocol<PostHotKeyProtocol>();
+  hotKeys->StopHotKeyTimer();
+  static int reads;
+  auto* keyboard = HandleProtocol<KeyCodeProtocol>(gST->ConsoleInHandle);
+  keyboard->ReadKey = [](KeyCodeProtocol*, KEY_RECORD* key) {
+    constexpr int kEnough = 100000;
+    if (++reads > kEnough) return EFI_NOT_READY;
+    *key = {reads % 2 ? SCAN_UP : SCAN_DOWN};
+    return EFI_SUCCESS;
+  };
+  BOOLEAN setup = true;
+  BootFlow flow{};
+  EXPECT_EQ(hotKeys->PollPostHotKeys(&setup, &flow), EFI_NOT_READY);
+  EXPECT_LT(reads, 5000);
 }
 
 }  // namespace
