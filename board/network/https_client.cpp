@@ -9,8 +9,10 @@ namespace board {
 namespace {
 
 constexpr uint16_t kHttpsPort = 443;
-// Under QEMU the host's TLS engine refuses a good certificate in about one handshake of twenty.
-// Every attempt checks it in full, so a bad one fails them all.
+// Under QEMU the host's TLS engine refuses a good certificate in about one handshake of twenty:
+// it resets the connection after the server's certificate, with no alert, more often when the
+// certificate was made in the same second. Every attempt checks it in full, so a bad one fails
+// them all.
 constexpr int kHandshakeAttempts = 5;
 
 DOWNLOAD_PROGRESS_PROTOCOL gProgress;
