@@ -14,6 +14,8 @@ LOAD_OPTION_HIDDEN = 8
 CARD, CANVAS = (0x1B, 0x1F, 0x24), (0x12, 0x15, 0x18)
 BOOT_ITEMS = [(900, 420), (900, 484), (900, 548)]
 SATA_LIST = (371, 245, 700, 380)
+# The storage list and the boot list beside it: the page paints them after the gap between panels.
+STILL_PANELS = (371, 245, 1004, 560)
 
 
 def is_brisk_mode(screen):
@@ -35,9 +37,11 @@ def boot_order(machine):
 
 
 def enter_brisk_mode(machine):
+    """Returns the page once its storage and boot panels, which show no live readings, are drawn."""
     machine.start("no-drive-boot-options").wait_for_post()
     machine.enter_setup()
-    return machine.wait_for_screen(is_brisk_mode, "Brisk Mode")
+    machine.wait_for_screen(is_brisk_mode, "Brisk Mode")
+    return machine.wait_for_still_screen(STILL_PANELS)
 
 
 def open_popup(machine, *keys):

@@ -13,7 +13,8 @@ def test_another_component_shows_each_dialog_and_the_screen_comes_back(machine, 
         machine.wait_for_still_screen()
         machine.screenshot(tmp_path / f"{name}.png")
         for key in keys:
-            # A dialog drops type-ahead, so each key waits for the one before to show.
+            # A dialog takes a key struck again too soon for the repeat of a held one, so each key
+            # waits for the one before to show.
             before = machine.screenshot()
             machine.press(key)
             machine.wait_for_change(before)
