@@ -111,6 +111,27 @@ TEST_F(Commit, OnlyALostChangeFailsASaveAndTheRestIsWritten) {
   EXPECT_EQ(Value(1), 1u);
 }
 
+TEST_F(Commit, ANetworkCardThatKeepsNoneOfItsNamesFailsOnlyTheSaveOfAChangedOne) {
+  machine.variables.Set(u"Setup", kBoardGuid, {0});
+  AddBoardForm({Checkbox({1})});
+  // It has no value for its name and refuses every write, as such a card's driver does.
+  FormDriver& card = AddDriver(
+      FormSet(kDriverGuid, {NameValueStore(1, kDriverGuid), Form(1, {String({2, 9}, 8)})}),
+      {{9, u"mtu"}});
+  card.routeStatus = EFI_UNSUPPORTED;
+  Enter();
+  Set(1, 1);
+  EXPECT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_EQ(Stored(u"Setup"), Bytes{1});
+
+  SetQuestionText(Control(2), u"1400");
+  Set(1, 0);
+  EXPECT_FALSE(SaveChanges(nullptr));
+  EXPECT_THAT(notices, ElementsAre("ERROR: Some settings could not be saved."));
+  EXPECT_EQ(Stored(u"Setup"), Bytes{0});
+  EXPECT_EQ(GetQuestionText(Control(2)), u"1400");
+}
+
 TEST_F(Commit, PreviousValuesDropEditsAndTheResetUnlessSomethingWasSaved) {
   AddBoardForm({Numeric({1}, {Default(6)})});
   AddForm({Numeric({2})}, {3});
