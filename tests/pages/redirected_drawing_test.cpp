@@ -71,22 +71,22 @@ TEST_F(RedirectedDrawing, ADrawingOfANewSizeStartsFromNothingAndRedrawsThePage) 
   // The same size keeps the rest of the content.
   constexpr size_t kBlock = 8;
   std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> lit(kBlock * kBlock, {0x00, 0xB7, 0xF2, 0});
-  ASSERT_EQ(
-      output->Blt(output, lit.data(), EfiBltBufferToVideo, 0, 0, x + 4, y + 4, kBlock, kBlock, 0),
-      EFI_SUCCESS);
-  EXPECT_EQ(image->refreshLevel, RefreshLevel::None);
-  machine.Settle();
-  EXPECT_EQ(machine.display.PixelAt(x + 5, y + 5), kLitKey);
-  EXPECT_EQ(machine.display.PixelAt(x + 20, y + 20), kKey);
+  // Lights a block of a key and returns what stands beside it afterwards.
+  const auto lightKey = [&] {
+    EXPECT_EQ(
+        output->Blt(output, lit.data(), EfiBltBufferToVideo, 0, 0, x + 4, y + 4, kBlock, kBlock, 0),
+        EFI_SUCCESS);
+    const RefreshLevel level = image->refreshLevel;
+    machine.Settle();
+    EXPECT_EQ(machine.display.PixelAt(x + 5, y + 5), kLitKey);
+    return std::pair{level, machine.display.PixelAt(x + 20, y + 20)};
+  };
+  EXPECT_EQ(lightKey(), std::pair(RefreshLevel::None, kKey));
 
   addedRows = 16;
-  ASSERT_EQ(
-      output->Blt(output, lit.data(), EfiBltBufferToVideo, 0, 0, x + 4, y + 4, kBlock, kBlock, 0),
-      EFI_SUCCESS);
-  EXPECT_GE(image->refreshLevel, RefreshLevel::State);
-  machine.Settle();
-  EXPECT_EQ(machine.display.PixelAt(x + 5, y + 5), kLitKey);
-  EXPECT_EQ(machine.display.PixelAt(x + 20, y + 20), 0u);
+  const auto [level, beside] = lightKey();
+  EXPECT_GE(level, RefreshLevel::State);
+  EXPECT_EQ(beside, 0u);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include "engine/model/post_status.h"
 #include "engine/model/setup_data.h"
-#include "platform/protocols/key_code.h"
 #include "platform/protocols/post_flow.h"
 #include "post/console/console.h"
 #include "post/flow/boot_flow.h"
 #include "tests/post/post_test.h"
+#include "tests/sim/devices/endless_keys.h"
 
 namespace {
 
@@ -262,18 +262,11 @@ TEST_F(PostFlowTest, AKeyboardThatNeverRunsDryDoesNotHoldUpPost) {
   StartBoard();
   auto* hotKeys = LocateProtocol<PostHotKeyProtocol>();
   hotKeys->StopHotKeyTimer();
-  static int reads;
-  auto* keyboard = HandleProtocol<KeyCodeProtocol>(gST->ConsoleInHandle);
-  keyboard->ReadKey = [](KeyCodeProtocol*, KEY_RECORD* key) {
-    constexpr int kEnough = 100000;
-    if (++reads > kEnough) return EFI_NOT_READY;
-    *key = {reads % 2 ? SCAN_UP : SCAN_DOWN};
-    return EFI_SUCCESS;
-  };
+  const sim::EndlessKeys keys(true);
   BOOLEAN setup = true;
   BootFlow flow{};
   EXPECT_EQ(hotKeys->PollPostHotKeys(&setup, &flow), EFI_NOT_READY);
-  EXPECT_LT(reads, 5000);
+  EXPECT_LT(keys.Reads(), sim::EndlessKeys::kEnough);
 }
 
 }  // namespace

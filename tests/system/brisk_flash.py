@@ -98,6 +98,15 @@ class BriskFlash:
         self.next_dialog("ret")
         return self.next_dialog("ret")
 
+    def read_files(self, count):
+        """Reads `count` files from the highlighted one down, and returns the verdicts on them."""
+        verdicts = []
+        for _ in range(count):
+            verdicts.append(self.read_file())
+            self.close_dialog("ret")
+            self.machine.press("down")
+        return verdicts
+
     def is_flashed(self):
         image = update_image()
         return self.chip.read(len(image)) == image

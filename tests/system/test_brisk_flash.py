@@ -40,11 +40,7 @@ def test_bad_files_write_nothing_and_the_good_one_is_written_undisturbed(machine
     flash = BriskFlash(machine, bytes_per_second=UPDATE_CAPSULE.stat().st_size // 6)
     flash.start_on_first_drive()
 
-    verdicts = []
-    for _ in range(4):
-        verdicts.append(flash.read_file())
-        flash.close_dialog("ret")
-        machine.press("down")
+    verdicts = flash.read_files(4)
     assert [same_dialog(verdicts[0], verdict) for verdict in verdicts] == [True, True, True, False]
     machine.wait_for_log("flash: failed: The image is for another board")
     assert flash.chip.is_blank()
@@ -123,11 +119,7 @@ def test_a_file_that_claims_more_than_it_holds_is_no_proper_bios(machine):
     flash = BriskFlash(machine)
     flash.start_on_first_drive()
 
-    verdicts = []
-    for _ in range(3):
-        verdicts.append(flash.read_file())
-        flash.close_dialog("ret")
-        machine.press("down")
+    verdicts = flash.read_files(3)
     machine.wait_for_log("flash: failed: The image is for another board")
     machine.wait_for_log("flash: failed: The image is damaged")
     machine.wait_for_log("flash: failed: The image is damaged")

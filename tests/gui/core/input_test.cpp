@@ -5,6 +5,7 @@
 #include "gui/view/dirty_region_manager.h"
 #include "tests/gui/core/probe.h"
 #include "tests/gui/gui_test.h"
+#include "tests/sim/devices/endless_keys.h"
 
 namespace {
 
@@ -109,20 +110,10 @@ TEST_F(Input, QueuedRepeatsAreDroppedButNoOtherKeyIsLost) {
 
 // A key protocol that is handed over may report keys without end; each pass still ends.
 TEST_F(Input, APassEndsWhenTheKeyboardNeverRunsDry) {
-  static int reads;
-  static bool alternate;
-  auto* keyboard = HandleProtocol<KeyCodeProtocol>(gST->ConsoleInHandle);
-  keyboard->ReadKey = [](KeyCodeProtocol*, KEY_RECORD* key) {
-    constexpr int kEnough = 100000;
-    if (++reads > kEnough) return EFI_NOT_READY;
-    *key = {alternate && reads % 2 ? SCAN_UP : SCAN_DOWN};
-    return EFI_SUCCESS;
-  };
   for (const bool distinct : {false, true}) {
-    alternate = distinct;
-    reads = 0;
+    const sim::EndlessKeys keys(distinct);
     GetUiSystem().RunPass();
-    EXPECT_LT(reads, 100) << (distinct ? "alternating keys" : "one held key");
+    EXPECT_LT(keys.Reads(), 100) << (distinct ? "alternating keys" : "one held key");
   }
 }
 

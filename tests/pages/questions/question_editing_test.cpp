@@ -170,6 +170,22 @@ class ForeignForm : public QuestionEditing {
     };
   }
 
+  // A one-of whose driver is called, and beside it in the same store a checkbox.
+  void OpenChoiceBesideACheckbox() {
+    Open({ifr::OneOf({10, 0, kCallback}, {ifr::Option(0), ifr::Option(1), ifr::Option(2)}),
+          ifr::Checkbox({11, 1})});
+  }
+
+  // Ticks the checkbox, then makes the choice, which the driver answers with the request.
+  void TickAndChoose(EFI_BROWSER_ACTION_REQUEST request, const char* choice) {
+    Activate("Q11");
+    Answer(EFI_SUCCESS, request);
+    Choose("Q10", choice);
+  }
+
+  // What the driver holds of the one-of and the checkbox.
+  std::pair<int, int> Stored() const { return {driver->block[0], driver->block[1]}; }
+
   static constexpr uint8_t kCallback = EFI_IFR_FLAG_CALLBACK;
   std::optional<FormDriver> driver;
 };
@@ -213,11 +229,8 @@ TEST_F(ForeignForm, WhatADriverDrawsFromItsCallbackIsPaintedOver) {
 }
 
 TEST_F(ForeignForm, TheDriversRequestsApplyDiscardLeaveAndAsk) {
-  Open({ifr::OneOf({10, 0, kCallback}, {ifr::Option(0), ifr::Option(1), ifr::Option(2)}),
-        ifr::Checkbox({11, 1})});
-  Activate("Q11");
-  Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD);
-  Choose("Q10", "V1");
+  OpenChoiceBesideACheckbox();
+  TickAndChoose(EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, "V1");
   EXPECT_EQ(RowValue("Q10"), "V0");
   EXPECT_EQ(Cached("Q11"), 0u);
 
@@ -227,11 +240,8 @@ TEST_F(ForeignForm, TheDriversRequestsApplyDiscardLeaveAndAsk) {
   Click("Cancel");
   EXPECT_EQ(RowValue("Q10"), "V2");
 
-  Activate("Q11");
-  Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT);
-  Choose("Q10", "V1");
-  EXPECT_EQ(driver->block[0], 1);
-  EXPECT_EQ(driver->block[1], 1);
+  TickAndChoose(EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT, "V1");
+  EXPECT_EQ(Stored(), std::pair(1, 1));
   EXPECT_THAT(RowPrompts(), Contains("Card"));
 }
 
@@ -257,21 +267,14 @@ TEST_F(ForeignForm, TheDriversRequestsToResetOrLeaveAskFirst) {
 }
 
 TEST_F(ForeignForm, TheDriversRequestsToApplyOrDiscardAndLeaveTheForm) {
-  Open({ifr::OneOf({10, 0, kCallback}, {ifr::Option(0), ifr::Option(1), ifr::Option(2)}),
-        ifr::Checkbox({11, 1})});
-  Activate("Q11");
-  Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_APPLY);
-  Choose("Q10", "V1");
-  EXPECT_EQ(driver->block[0], 1);
-  EXPECT_EQ(driver->block[1], 1);
+  OpenChoiceBesideACheckbox();
+  TickAndChoose(EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, "V1");
+  EXPECT_EQ(Stored(), std::pair(1, 1));
   EXPECT_THAT(RowPrompts(), ElementsAre("Q10", "Q11"));
 
-  Activate("Q11");
-  Answer(EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT);
-  Choose("Q10", "V2");
+  TickAndChoose(EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, "V2");
   EXPECT_THAT(RowPrompts(), Contains("Card"));
-  EXPECT_EQ(driver->block[0], 1);
-  EXPECT_EQ(driver->block[1], 1);
+  EXPECT_EQ(Stored(), std::pair(1, 1));
   Activate("Card");
   EXPECT_EQ(RowValue("Q10"), "V1");
   EXPECT_EQ(Cached("Q11"), 1u);

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "engine/base/hii_strings.h"
-#include "engine/base/language_table.h"
 #include "engine/browser/form_browser.h"
 #include "engine/callbacks/driver_callbacks.h"
 #include "engine/expressions/conditions.h"
@@ -17,12 +16,10 @@
 #include "platform/hw/hardware.h"
 #include "platform/runtime/debug.h"
 #include "platform/uefi/services.h"
+#include "tests/system/probes/headless_engine.h"
 #include "tests/system/probes/probe.h"
 
 namespace {
-
-// The engine's fixed variables, none of which exists here.
-constexpr size_t kFrameworkVariableCount = 55;
 
 // The drivers' own Callback, behind one that reports each call.
 struct WATCHED_DRIVER {
@@ -104,12 +101,7 @@ void CommitPlatformForm() {
 }  // namespace
 
 EFI_STATUS ProbeEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-  gBuiltinSetupData.variables.assign(kFrameworkVariableCount, {.name = u"Unused"});
-  gLanguageTable = {{"en-US", u"en-US"}};
-  // The drivers must find the values that this copy of the engine is editing.
-  RemoveOtherFormBrowsers();
-  InstallProtocol(&gFormBrowser);
-  DebugPrint("host callbacks: loaded: %r\n", ReloadSetupVariables());
+  DebugPrint("host callbacks: loaded: %r\n", StartHeadlessEngine());
   TickConfigured();
   CommitPlatformForm();
   DebugPrint("host callbacks: done\n");

@@ -1,6 +1,5 @@
 // Runs the setup engine over the host firmware's own forms, with no front end: parses them, reads
 // every value, and edits and saves one text that a driver keeps in a varstore of its own.
-#include "engine/base/language_table.h"
 #include "engine/browser/form_browser.h"
 #include "engine/callbacks/driver_callbacks.h"
 #include "engine/commit/commit_actions.h"
@@ -14,12 +13,10 @@
 #include "platform/hw/hardware.h"
 #include "platform/runtime/debug.h"
 #include "platform/uefi/services.h"
+#include "tests/system/probes/headless_engine.h"
 #include "tests/system/probes/probe.h"
 
 namespace {
-
-// The engine's fixed variables, none of which exists here.
-constexpr size_t kFrameworkVariableCount = 55;
 
 // The one such question of the host is its iSCSI initiator name.
 bool IsRoutedTextOnFirstPage(const CONTROL_INFO& control) {
@@ -38,12 +35,7 @@ void EditAndSave(const CONTROL_INFO& control) {
 }  // namespace
 
 EFI_STATUS ProbeEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-  gBuiltinSetupData.variables.assign(kFrameworkVariableCount, {.name = u"Unused"});
-  gLanguageTable = {{"en-US", u"en-US"}};
-  // The drivers must find the values that this copy of the engine is editing.
-  RemoveOtherFormBrowsers();
-  InstallProtocol(&gFormBrowser);
-  const EFI_STATUS status = ReloadSetupVariables();
+  const EFI_STATUS status = StartHeadlessEngine();
 
   size_t hidden = 0;
   const CONTROL_INFO* text = nullptr;
