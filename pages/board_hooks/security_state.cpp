@@ -17,20 +17,6 @@
 
 namespace {
 
-constexpr char16_t kKeyStatesVariable[] = u"SecureVarPresent";
-
-constexpr struct {
-  std::u16string_view name;
-  EFI_GUID vendor;
-} kKeys[] = {
-    {u"dbx", EFI_IMAGE_SECURITY_DATABASE_GUID},
-    {u"dbt", EFI_IMAGE_SECURITY_DATABASE_GUID},
-    {u"dbr", EFI_IMAGE_SECURITY_DATABASE_GUID},
-    {u"db", EFI_IMAGE_SECURITY_DATABASE_GUID},
-    {u"KEK", EFI_GLOBAL_VARIABLE},
-    {u"PK", EFI_GLOBAL_VARIABLE},
-};
-
 // Where the TPM driver's bytes go in `Setup`, and which of their bits.
 constexpr struct {
   uint8_t setupOffset;
@@ -62,16 +48,15 @@ void SetSetupByte(size_t offset, uint8_t value) {
 }  // namespace
 
 void SyncSecureBootKeys() {
-  std::array<KeyState, std::size(kKeys)> states{};
+  KEY_STATES states{};
   for (size_t i = 0; i < states.size(); ++i) {
-    const std::u16string name(kKeys[i].name);
-    const Buffer lists = ReadVariable(name.c_str(), kKeys[i].vendor);
+    const SECURE_BOOT_KEY& key = kSecureBootKeys[i];
+    const Buffer lists = ReadVariable(key.name, key.vendor);
     if (!lists) continue;
     if (!CheckSignatureList(lists.View())) return;
-    states[i] = ClassifyKey(lists.View(),
-                            ReadVariable((name + u"Default").c_str(), EFI_GLOBAL_VARIABLE).View());
+    states[i] = ClassifyKey(lists.View(), ReadVariable(key.defaults, EFI_GLOBAL_VARIABLE).View());
   }
-  WriteVariable(kKeyStatesVariable, SECURE_BOOT_SETUP_FORMSET_GUID, kVolatileVariable,
+  WriteVariable(kKeyStatesVariable, SECURE_BOOT_SETUP_FORMSET_GUID, kKeyStatesAttributes,
                 BytesOf(states));
   UpdateSecureBootState(BytesOf(states));
 }

@@ -3,12 +3,12 @@
 
 #include <optional>
 
+#include "platform/protocols/secure_boot_keys.h"
 #include "platform/runtime/buffer.h"
 
 // The number of signatures; nothing when the lists are malformed.
 std::optional<size_t> CheckSignatureList(ByteView lists);
 
-enum class KeyState : uint8_t { Absent, Present, Default, DefaultAndMore, TestKey };
-
-// What checked lists are, compared with the key's default store.
+// What checked lists are, compared with the key's default store; the board's hash service makes
+// the digests of their certificates.
 KeyState ClassifyKey(ByteView lists, ByteView defaults);
