@@ -31,6 +31,7 @@
 #include "board/storage/security_drive.h"
 #include "board/variables/item_control.h"
 #include "board/variables/kept_variables.h"
+#include "board/variables/secure_boot_state.h"
 #include "platform/hw/hardware.h"
 #include "platform/protocols/post_services.h"
 #include "platform/uefi/driver_binding.h"
@@ -70,6 +71,7 @@ constexpr BOARD_PART kBoardParts[] = {
     {"legacy-bios", StartLegacyBios, Fitted::OnRequest},
     {"security-drive", StartSecurityDrive, Fitted::OnRequest},
     {"ailing-driver", StartAilingDriver, Fitted::OnRequest},
+    {"secure-boot-state", PublishSecureBootState},
     {"setup-forms", StartSetupForms},
     {"option-deletion", StartOptionDeletion},
     {"inventory", StartInventory},

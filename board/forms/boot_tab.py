@@ -1,7 +1,7 @@
 """The Boot tab: the order of boot options, and how POST looks."""
 
 from forms import (
-    Access, Checkbox, Form, Goto, Numeric, OneOf, Pinned, Subtitle, SuppressIf, Verbatim,
+    Access, Checkbox, Form, Goto, Numeric, OneOf, Pinned, Subtitle, SuppressIf, Text, Verbatim,
 )
 from parts import for_administrator, switch
 from variables import (
@@ -50,14 +50,16 @@ COMPATIBILITY = Form(10090, "Compatibility Support Module", [for_administrator([
 ])])
 
 
+# The board shows what the host firmware holds and enforces, and can change neither.
 def _key_state(prompt, offset):
     return OneOf(prompt, KEY_STATES[offset], ["None", "Custom", "Factory", "Factory and Custom", "Test Key"],
                  default=None, read_only=True, help="Which keys of this kind are installed.")
 
 
 SECURE = Form(10091, "Secure Boot", [for_administrator([
-    switch("Secure Boot", SECURE_BOOT[0], reset=True,
-           help="Starts only operating systems that carry a trusted signature."),
+    Text("These are the firmware's own. Setup shows them, and can neither switch Secure Boot on or off nor enrol or remove keys."),
+    OneOf("Secure Boot", SECURE_BOOT[0], ["Disabled", "Enabled"], default=None, read_only=True,
+          help="Starts only operating systems that carry a trusted signature."),
     _key_state("Platform Key", 5),
     _key_state("Key Exchange Keys", 4),
     _key_state("Authorized Signatures", 3),

@@ -33,12 +33,12 @@ FAN_CURVES = Variable("VixFanConfig", SETUP_GUID, 56, factory=True, preset=dict(
     12, 10, 8, 6, 5, 12, 8, 8, 8, 5,  # Silent so much later
 ])))
 NETWORK_STACK = Variable("NetworkStackVar", "D1405D16-7AFC-4695-BB12-41459D3695A2", 8, factory=True)
-SECURE_BOOT = Variable("SecureBootSetup", SETUP_FORMSET_GUID, 8, Lifetime.PRIVATE_SETTING,
-                       factory=True)
+# Both are laid out in platform/protocols/secure_boot_keys.h. The board's code writes them from the
+# host's own variables at each boot, so they have no factory value for the defaults to bring back.
+SECURE_BOOT = Variable("SecureBootSetup", SETUP_FORMSET_GUID, 8, Lifetime.PRIVATE_SETTING)
 # One state for each of dbx, dbt, dbr, db, KEK and PK. The driver updates it through the browser,
 # which takes only block varstores; its fixed index makes it a UEFI variable all the same.
-KEY_STATES = Variable("SecureVarPresent", SETUP_FORMSET_GUID, 6, READ_ONLY, store=Store.BUFFER,
-                      factory=True)
+KEY_STATES = Variable("SecureVarPresent", SETUP_FORMSET_GUID, 6, READ_ONLY, store=Store.BUFFER)
 OPTION_TO_DELETE = Variable("DeleteBootOption", BOARD_GUID, 2, CACHE_ONLY)
 # A flag for each boot option number, kept by board/boot/option_deletion.cpp. A block, as above.
 DELETABLE_OPTIONS = Variable("DeletableBootOptions", BOARD_GUID, 16, THIS_BOOT, store=Store.BUFFER)

@@ -16,9 +16,12 @@
 #include "platform/uefi/events.h"
 #include "platform/uefi/secure_boot.h"
 #include "platform/uefi/variables.h"
+#include "tests/pages/setup_test.h"
 #include "tests/sim/fixture.h"
 
 namespace {
+
+using namespace sim::key;
 
 class BoardHooks : public sim::FirmwareTest {
  protected:
@@ -80,6 +83,73 @@ TEST_F(BoardHooks, EachKeyIsComparedWithItsDefault) {
   SyncSecureBootKeys();
   EXPECT_EQ(machine.variables.Get(u"SecureVarPresent", SECURE_BOOT_SETUP_FORMSET_GUID), states);
 }
+
+// What the host firmware holds, and what an earlier firmware left in `SecureBootSetup`.
+struct HOST_SECURE_BOOT {
+  bool keys;
+  uint8_t secureBoot;
+  uint8_t storedSwitch;
+  // Secure Boot, Platform Key, Key Exchange Keys, Authorized Signatures, Forbidden Signatures.
+  std::vector<std::string> shown;
+  long switchWrites;
+};
+
+class SecureBootPage : public SetupTest, public testing::WithParamInterface<HOST_SECURE_BOOT> {
+ protected:
+  // As a host keeps them: authenticated key variables, and `SecureBoot`, which only it may set.
+  void SetUp() override {
+    constexpr uint32_t kAuthenticated =
+        kStoredRuntimeVariable | EFI_VARIABLE_TIME_BASED_AUTHENTICATED_WRITE_ACCESS;
+    const auto key = [&](const char16_t* name, const EFI_GUID& guid, const sim::Bytes& lists) {
+      machine.variables.Set(name, guid, lists, kAuthenticated);
+      machine.variables.RefuseWrites(name, EFI_SECURITY_VIOLATION);
+    };
+    if (GetParam().keys) {
+      const sim::Bytes factory = MakeList(std::string(40, 'f'));
+      for (const char16_t* name : {u"PKDefault", u"dbDefault"})
+        machine.variables.Set(name, EFI_GLOBAL_VARIABLE, factory, kVolatileRuntimeVariable);
+      key(u"PK", EFI_GLOBAL_VARIABLE, factory);
+      key(u"KEK", EFI_GLOBAL_VARIABLE, MakeList("Zelt test certificate: do not ship"));
+      key(u"db", EFI_IMAGE_SECURITY_DATABASE_GUID,
+          sim::Pack(factory, MakeList(std::string(50, 'o'))));
+      key(u"dbx", EFI_IMAGE_SECURITY_DATABASE_GUID,
+          MakeList(std::string(32, 'h'), 0, EFI_CERT_SHA256_GUID));
+    }
+    machine.variables.Set(u"SecureBoot", EFI_GLOBAL_VARIABLE, {GetParam().secureBoot},
+                          kVolatileRuntimeVariable);
+    machine.variables.RefuseWrites(u"SecureBoot");
+    machine.variables.Set(u"SecureBootSetup", SECURE_BOOT_SETUP_FORMSET_GUID,
+                          sim::Pack(GetParam().storedSwitch, std::array<uint8_t, 7>{}),
+                          kStoredVariable);
+  }
+
+  static Texts Shown() {
+    return {RowValue("Secure Boot"), RowValue("Platform Key"), RowValue("Key Exchange Keys"),
+            RowValue("Authorized Signatures"), RowValue("Forbidden Signatures")};
+  }
+};
+
+TEST_P(SecureBootPage, TheFirstVisitShowsWhatTheHostHoldsAndEnforces) {
+  StartSetup();
+  OpenForm("Boot", {"Secure Boot"});
+  EXPECT_EQ(Shown(), GetParam().shown);
+  EXPECT_EQ(std::ranges::count(machine.variables.writes, u"SecureBootSetup"),
+            GetParam().switchWrites);
+
+  // Setup works the keys out alike when it loads the previous values.
+  machine.Press({F2, Enter});
+  Wait();
+  EXPECT_EQ(Shown(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, SecureBootPage,
+    testing::Values(
+        HOST_SECURE_BOOT{
+            true, 1, 0, {"Enabled", "Factory", "Test Key", "Factory and Custom", "Custom"}, 1},
+        HOST_SECURE_BOOT{
+            true, 1, 1, {"Enabled", "Factory", "Test Key", "Factory and Custom", "Custom"}, 0},
+        HOST_SECURE_BOOT{false, 0, 1, {"Disabled", "None", "None", "None", "None"}, 1}));
 
 TEST_F(BoardHooks, TheSaveWorksOutTheCsmState) {
   machine.variables.Set(u"DefaultBootOrder", kDefaultBootOrderGuid, {1, 0});

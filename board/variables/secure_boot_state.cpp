@@ -1,0 +1,51 @@
+#include "board/variables/secure_boot_state.h"
+
+#include "platform/protocols/secure_boot_keys.h"
+
+namespace board {
+namespace {
+
+std::optional<SHA256_DIGEST> DigestOf(ByteView certificate) { return Sha256(certificate); }
+
+KEY_STATES ReadKeyStates() {
+  KEY_STATES states{};
+  for (size_t i = 0; i < states.size(); ++i) {
+    const SECURE_BOOT_KEY& key = kSecureBootKeys[i];
+    const Buffer lists = ReadVariable(key.name, key.vendor);
+    if (!lists) continue;
+    // Malformed lists are there all the same, though nothing more can be told of them.
+    states[i] = CountSignatures(lists.View())
+                    ? ClassifyKey(lists.View(),
+                                  ReadVariable(key.defaults, EFI_GLOBAL_VARIABLE).View(), DigestOf)
+                    : KeyState::Present;
+  }
+  return states;
+}
+
+SECURE_BOOT_SETUP ReadSecureBootSetup() {
+  SECURE_BOOT_SETUP setup{};
+  const Buffer stored = ReadVariable(kSecureBootSetupVariable, SECURE_BOOT_STATE_VARIABLE_GUID);
+  if (stored.size() == sizeof(setup)) CopyBytes(WritableBytesOf(setup), stored.View());
+  // The host sets `SecureBoot` at each boot, and nobody else may write it.
+  constexpr uint8_t kEnforced = 1;
+  setup.enabled = ReadVariableAs<uint8_t>(u"SecureBoot", EFI_GLOBAL_VARIABLE) == kEnforced;
+  return setup;
+}
+
+EFI_STATUS WriteUnlessStored(const char16_t* name, uint32_t attributes, ByteView value) {
+  const Buffer stored = ReadVariable(name, SECURE_BOOT_STATE_VARIABLE_GUID);
+  if (stored && SameBytes(stored.View(), value)) return EFI_SUCCESS;
+  return WriteVariable(name, SECURE_BOOT_STATE_VARIABLE_GUID, attributes, value);
+}
+
+}  // namespace
+
+EFI_STATUS PublishSecureBootState() {
+  const EFI_STATUS keys =
+      WriteUnlessStored(kKeyStatesVariable, kKeyStatesAttributes, BytesOf(ReadKeyStates()));
+  const EFI_STATUS enforcement = WriteUnlessStored(
+      kSecureBootSetupVariable, kSecureBootSetupAttributes, BytesOf(ReadSecureBootSetup()));
+  return IsError(keys) ? keys : enforcement;
+}
+
+}  // namespace board
