@@ -18,7 +18,8 @@ WINDOW = $(if $(HEADLESS),,$(DISPLAY)$(WAYLAND_DISPLAY))
 help: ## Show this list
 	@sed -n 's/^\([a-z-]*\):.*## /\1\t/p' Makefile | expand -t 14
 	@echo
-	@echo 'run:   STATE=dir  HEADLESS=1  DISK=image  USB=image  BOARD=options  UPDATE_SERVER=1  QEMU_ARGS=...'
+	@echo 'run:   STATE=dir  HEADLESS=1  DISK=image  USB=image  BOARD=options  UPDATE_SERVER=1  SECURE_BOOT=1'
+	@echo '       QEMU_ARGS=...'
 	@echo 'fuzz:  FUZZ_SECONDS=60  ONLY=names'
 	@echo 'bench, screenshots: ONLY=names'
 
@@ -26,7 +27,7 @@ run: firmware ## Start the firmware in QEMU
 	@$(if $(WINDOW),tools/install_packages.sh qemu-system-gui)
 	@exec $(PYTHON) tools/qemu_launcher.py --state '$(STATE)' --options '$(BOARD)' \
 	  $(if $(HEADLESS),--headless) $(if $(DISK),--disk '$(DISK)') $(if $(USB),--usb '$(USB)') \
-	  $(if $(UPDATE_SERVER),--update-server)
+	  $(if $(UPDATE_SERVER),--update-server) $(if $(SECURE_BOOT),--secure-boot)
 
 test: test-native test-system ## Run every test
 

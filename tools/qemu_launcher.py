@@ -22,6 +22,9 @@ FIRMWARE_BUILD = Path(__file__).resolve().parent.parent / "build" / "firmware"
 UPDATE_CAPSULE = FIRMWARE_BUILD / "usb" / "D450U-TALMOR-ZELT-2001.CAP"
 HOST_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 HOST_BLANK_STORE = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
+# The same host enforcing Secure Boot, with the usual keys enrolled. It keeps its variables in SMM.
+SECURE_HOST_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.ms.fd")
+SECURE_HOST_STORE = Path("/usr/share/OVMF/OVMF_VARS_4M.ms.fd")
 ISOLATED_NETWORK = "user,restrict=on"
 
 _VNC_FIRST_PORT = 5900
@@ -45,10 +48,15 @@ class QemuConfig:
     resolution: tuple = (1024, 768)
     display: list = field(default_factory=lambda: ["-display", "none"])
     extra_args: list = field(default_factory=list)
+    secure_boot: bool = False  # the host that enforces Secure Boot
+
+    @property
+    def host_code(self):
+        return SECURE_HOST_CODE if self.secure_boot else HOST_CODE
 
     @property
     def store(self):
-        return self.state / "variables.fd"
+        return self.state / ("secure-variables.fd" if self.secure_boot else "variables.fd")
 
     @property
     def debug_log(self):
@@ -67,14 +75,14 @@ class QemuConfig:
     def prepare_state(self):
         self.state.mkdir(parents=True, exist_ok=True)
         if not self.store.exists():
-            shutil.copyfile(HOST_BLANK_STORE, self.store)
+            shutil.copyfile(SECURE_HOST_STORE if self.secure_boot else HOST_BLANK_STORE, self.store)
 
     def command(self):
         width, height = self.resolution
         command = [
             "qemu-system-x86_64", "-name", "Zelt Setup", "-nodefaults",
-            "-machine", "q35", "-accel", "tcg", "-m", "512",
-            "-drive", f"if=pflash,format=raw,readonly=on,file={HOST_CODE}",
+            "-machine", "q35,smm=on" if self.secure_boot else "q35", "-accel", "tcg", "-m", "512",
+            "-drive", f"if=pflash,format=raw,readonly=on,file={self.host_code}",
             "-drive", f"if=pflash,format=raw,file={_escape(self.store)}",
             "-device", f"VGA,xres={width},yres={height}",
             "-device", f"pci-testdev,romfile={_escape(self.rom)}",
@@ -83,6 +91,8 @@ class QemuConfig:
             "-serial", f"file:{self.serial_log}",
             "-debugcon", f"file:{self.debug_log}",
         ]
+        if self.secure_boot:
+            command += ["-global", "driver=cfi.pflash01,property=secure,value=on"]
         if self.options:
             command += ["-fw_cfg", f"name=opt/zelt/options,string={_escape(self.options)}"]
         for name, path in self.files.items():
@@ -151,11 +161,14 @@ def main():
     parser.add_argument("--usb", type=Path, help="image to attach as the USB drive")
     parser.add_argument("--options", default="", help="switches for the board's optional parts")
     parser.add_argument("--update-server", action="store_true", help="offer an internet update")
+    parser.add_argument("--secure-boot", action="store_true",
+                        help="a host that enforces Secure Boot, with the usual keys enrolled")
     parser.add_argument("--qemu-args", default=os.environ.get("QEMU_ARGS", ""))
     args = parser.parse_args()
 
-    config = QemuConfig(args.state, options=args.options, network=ISOLATED_NETWORK)
-    for path in (config.rom, HOST_CODE, args.disk, args.usb):
+    config = QemuConfig(args.state, options=args.options, network=ISOLATED_NETWORK,
+                        secure_boot=args.secure_boot)
+    for path in (config.rom, config.host_code, args.disk, args.usb):
         if path and not path.exists():
             raise BuildError(f"{path} does not exist")
     config.prepare_state()

@@ -12,8 +12,8 @@ def new_machine(tmp_path):
     """Makes machines that are not yet powered on, and stops them after the test."""
     machines = []
 
-    def make():
-        machines.append(Machine(tmp_path / f"vm{len(machines)}"))
+    def make(**settings):
+        machines.append(Machine(tmp_path / f"vm{len(machines)}", **settings))
         return machines[-1]
 
     yield make

@@ -48,8 +48,8 @@ def _key_for(character):
 class Machine:
     """Set up `variables`, drives and `config`, then start(). Waits are for conditions."""
 
-    def __init__(self, state):
-        self.config = QemuConfig(state)
+    def __init__(self, state, secure_boot=False):
+        self.config = QemuConfig(state, secure_boot=secure_boot)
         self.config.prepare_state()
         self.variables = VariableStore(self.config.store)
         self.qmp = None
