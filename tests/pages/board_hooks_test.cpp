@@ -135,11 +135,16 @@ TEST_P(SecureBootPage, TheFirstVisitShowsWhatTheHostHoldsAndEnforces) {
   EXPECT_EQ(Shown(), GetParam().shown);
   EXPECT_EQ(std::ranges::count(machine.variables.writes, u"SecureBootSetup"),
             GetParam().switchWrites);
+  EXPECT_EQ(machine.variables.Find(u"SecureVarPresent", SECURE_BOOT_SETUP_FORMSET_GUID)->attributes,
+            kVolatileVariable);
 
-  // Setup works the keys out alike when it loads the previous values.
-  machine.Press({F2, Enter});
-  Wait();
-  EXPECT_EQ(Shown(), GetParam().shown);
+  // Setup works the keys out alike when it loads the previous values or the defaults, and has no
+  // default for what only the host decides.
+  for (const sim::Key key : {F2, F5}) {
+    machine.Press({key, Enter});
+    Wait();
+    EXPECT_EQ(Shown(), GetParam().shown);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
