@@ -24,7 +24,7 @@ KEY_STATES ReadKeyStates() {
 
 SECURE_BOOT_SETUP ReadSecureBootSetup() {
   SECURE_BOOT_SETUP setup{};
-  const Buffer stored = ReadVariable(kSecureBootSetupVariable, SECURE_BOOT_STATE_VARIABLE_GUID);
+  const Buffer stored = ReadVariable(kSecureBootSetupVariable, SECURE_BOOT_SETUP_FORMSET_GUID);
   if (stored.size() == sizeof(setup)) CopyBytes(WritableBytesOf(setup), stored.View());
   // The host sets `SecureBoot` at each boot, and nobody else may write it.
   constexpr uint8_t kEnforced = 1;
@@ -33,9 +33,9 @@ SECURE_BOOT_SETUP ReadSecureBootSetup() {
 }
 
 EFI_STATUS WriteUnlessStored(const char16_t* name, uint32_t attributes, ByteView value) {
-  const Buffer stored = ReadVariable(name, SECURE_BOOT_STATE_VARIABLE_GUID);
+  const Buffer stored = ReadVariable(name, SECURE_BOOT_SETUP_FORMSET_GUID);
   if (stored && SameBytes(stored.View(), value)) return EFI_SUCCESS;
-  return WriteVariable(name, SECURE_BOOT_STATE_VARIABLE_GUID, attributes, value);
+  return WriteVariable(name, SECURE_BOOT_SETUP_FORMSET_GUID, attributes, value);
 }
 
 }  // namespace

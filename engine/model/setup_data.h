@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "engine/model/records.h"
-
-// The board's main form set.
-inline constexpr EFI_GUID SECURE_BOOT_SETUP_FORMSET_GUID =
-    "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
+#include "platform/protocols/setup_variables.h"
 
 // Whether the page is one of the eight forms of that set which setup shows as tabs.
 bool IsMainTabPage(const PAGE_INFO& page);

@@ -1,4 +1,5 @@
-// `SecureVarPresent` and `SecureBootSetup`: what the Secure Boot form shows of the firmware's keys.
+// `SecureVarPresent` and `SecureBootSetup`, varstores of the board's main form set: what the
+// Secure Boot form shows of the firmware's keys.
 //
 // The board's platform code writes both before setup opens, from the key variables and
 // `SecureBoot`; setup works `SecureVarPresent` out again after loading defaults or previous values.
@@ -8,14 +9,11 @@
 #include <array>
 #include <optional>
 
+#include "platform/protocols/setup_variables.h"
 #include "platform/runtime/buffer.h"
 #include "platform/runtime/sha256.h"
 #include "platform/uefi/secure_boot.h"
 #include "platform/uefi/variables.h"
-
-// The board's main form set, whose varstores both variables are.
-inline constexpr EFI_GUID SECURE_BOOT_STATE_VARIABLE_GUID =
-    "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
 
 // One KeyState for each of kSecureBootKeys; boot-service access only, and lost at a reset.
 inline constexpr char16_t kKeyStatesVariable[] = u"SecureVarPresent";

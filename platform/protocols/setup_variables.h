@@ -4,6 +4,10 @@
 
 #include "platform/uefi/types.h"
 
+// The board's main form set, whose varstores some of the variables below are.
+inline constexpr EFI_GUID SECURE_BOOT_SETUP_FORMSET_GUID =
+    "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
+
 inline constexpr EFI_GUID UVO_SETUP_VARIABLE_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"_guid;
 inline constexpr char16_t kSetupVariableName[] = u"Setup";
 inline constexpr size_t kSetupVariableSize = 454;
