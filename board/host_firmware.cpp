@@ -16,23 +16,6 @@
 namespace board {
 namespace {
 
-// What every ACPI table begins with.
-struct ACPI_TABLE_HEADER {
-  std::array<char, 4> Signature;
-  uint32_t Length;
-};
-
-// The host's list of its installed ACPI tables. Only the part that the board reads is declared.
-struct EFI_ACPI_SDT_PROTOCOL {
-  static constexpr EFI_GUID kGuid = "EB97088E-CFDF-49C6-BE4B-D906A5B20E86"_guid;
-
-  uint32_t AcpiVersion;
-  // The table at `index`, in order of installation; EFI_NOT_FOUND past the last.
-  EFI_STATUS (*GetAcpiTable)(size_t index, const ACPI_TABLE_HEADER** table, uint32_t* version,
-                             size_t* key);
-};
-static_assert(offsetof(EFI_ACPI_SDT_PROTOCOL, GetAcpiTable) == 8);
-
 constexpr std::array<char, 4> kBootGraphicsSignature = {'B', 'G', 'R', 'T'};
 constexpr size_t kMostBootGraphicsTables = 8;
 
@@ -67,10 +50,11 @@ void WithdrawHostTables(EFI_EVENT, void*) {
     const auto posts = std::span(gPostTables).first(gPostTableCount);
     if (count < host.size() && std::ranges::find(posts, key) == posts.end()) host[count++] = key;
   });
+  // A host may list its tables without offering to change them.
   auto* tables = LocateProtocol<EFI_ACPI_TABLE_PROTOCOL>();
   for (const size_t key : std::span(host).first(count)) {
     Log("board: withdrawing the host's boot graphics table: %r",
-        tables->UninstallAcpiTable(tables, key));
+        tables ? tables->UninstallAcpiTable(tables, key) : EFI_UNSUPPORTED);
   }
 }
 

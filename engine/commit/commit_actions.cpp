@@ -116,13 +116,23 @@ EFI_STATUS SaveAllVariables() {
 
 }  // namespace
 
+EFI_STATUS RestoreStartupLanguage() {
+  if (gStartupLanguage.empty() ||
+      std::ranges::equal(GetSetupVariable(kLanguageVariable).View(), gStartupLanguage.View())) {
+    return EFI_SUCCESS;
+  }
+  return SetSetupVariable(kLanguageVariable, gStartupLanguage.View());
+}
+
+void KeepStoredLanguage() { gStartupLanguage = GetSetupVariable(kLanguageVariable); }
+
 EFI_STATUS LoadPreviousValues(bool confirm) {
   if (IsDeclined(confirm ? &kLoadPreviousValuesBox : nullptr)) return EFI_ABORTED;
   const uint16_t bbsGroup = RememberBbsGroup();
   FreeNvramCache();
   // What has no stored value goes back to what it was when setup began: its default.
   LoadVariableCache(&gStdDefaultsCache);
-  SetSetupVariable(kLanguageVariable, gStartupLanguage.View());
+  RestoreStartupLanguage();
   RunHook(HookAfterLoadPreviousValues);
   RestoreBbsGroup(bbsGroup);
   gResetRequired = gResetRequired && gChangesSaved;

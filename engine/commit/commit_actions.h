@@ -9,6 +9,11 @@
 // Drops all edits, and undoes a change of language. EFI_ABORTED when the user declined.
 EFI_STATUS LoadPreviousValues(bool confirm);
 
+// The language is stored as soon as it is chosen. Discarding takes the store back to the language
+// that setup opened with, or to the one that a later save kept; it writes only a changed value.
+EFI_STATUS RestoreStartupLanguage();
+void KeepStoredLanguage();
+
 // `defaults` is gStdDefaultsCache or gMfgDefaultsCache.
 void LoadDefaults(const VARIABLE_CACHE& defaults, const MESSAGE_BOX_RECORD* record);
 

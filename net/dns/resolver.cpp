@@ -45,15 +45,18 @@ EFI_STATUS DNSInit(NET_DNS_PROTOCOL* self, DNS_CONTEXT** context, EFI_IPv4_ADDRE
 EFI_STATUS DNSConnect(NET_DNS_PROTOCOL*, EFI_HANDLE device, const ROUTE_TABLE* routes,
                       DNS_CONTEXT* context) {
   if (!device) return EFI_ABORTED;
+  if (!context) return EFI_INVALID_PARAMETER;
   NetDebugPrint("DNS Connect start\n");
   return context->Udp4Pack.Connect(device, context->ImageHandle, routes);
 }
 
 EFI_STATUS GetIPbyName(NET_DNS_PROTOCOL*, DNS_CONTEXT* context, const char* hostName) {
+  if (!context || !hostName) return EFI_INVALID_PARAMETER;
   return LookUp(*context, hostName, "DNS_GetIPbyName");
 }
 
 EFI_STATUS DNS_GetIdxIPbyName(NET_DNS_PROTOCOL*, DNS_CONTEXT* context) {
+  if (!context) return EFI_INVALID_PARAMETER;
   return LookUp(*context, kFirstUpdateHost, "DNS_GetIdxIPbyName");
 }
 

@@ -58,6 +58,7 @@ EFI_STATUS Download_File(NET_DOWNLOAD_PROTOCOL* self, const char* host, const ch
 }
 
 EFI_STATUS DownloadFileProgress(NET_DOWNLOAD_PROTOCOL*, uint64_t* total, uint64_t* received) {
+  if (!total || !received) return EFI_INVALID_PARAMETER;
   const auto* progress = LocateProtocol<DOWNLOAD_PROGRESS_PROTOCOL>();
   if (!progress) {
     NetDebugPrint("DownloadFileProgress: LocateProtocol - %r\n", EFI_NOT_FOUND);

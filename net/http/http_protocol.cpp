@@ -45,6 +45,7 @@ EFI_STATUS HTTPInit(NET_HTTP_PROTOCOL* self, HTTP_CONTEXT** context, EFI_IPv4_AD
 EFI_STATUS HTTPConnect(NET_HTTP_PROTOCOL*, EFI_HANDLE device, const ROUTE_TABLE* routes,
                        HTTP_CONTEXT* context) {
   if (!device) return EFI_ABORTED;
+  if (!context) return EFI_INVALID_PARAMETER;
   NetDebugPrint("HTTP Connect\n");
   const EFI_STATUS status = context->Tcp4Pack.Connect(device, context->ImageHandle, routes);
   if (!IsError(status)) NetDebugPrint("HTTP Start\n");
@@ -53,6 +54,7 @@ EFI_STATUS HTTPConnect(NET_HTTP_PROTOCOL*, EFI_HANDLE device, const ROUTE_TABLE*
 
 EFI_STATUS HTTPGetIdx(NET_HTTP_PROTOCOL*, HTTP_CONTEXT* context, const char* host,
                       const char* path) {
+  if (!context || !host || !path) return EFI_INVALID_PARAMETER;
   NetDebugPrint("Url: %a%a\n", host, path);
   NetDebugPrint("ServerIP: %a\n", FormatIpv4Address(gNetResolvedAddress));
   context->IdexDataptr.clear();
@@ -71,7 +73,7 @@ EFI_STATUS HTTPGetIdx(NET_HTTP_PROTOCOL*, HTTP_CONTEXT* context, const char* hos
 }
 
 EFI_STATUS HTTPDisconnect(NET_HTTP_PROTOCOL*, HTTP_CONTEXT* context) {
-  return context->Tcp4Pack.Disconnect();
+  return context ? context->Tcp4Pack.Disconnect() : EFI_INVALID_PARAMETER;
 }
 
 }  // namespace

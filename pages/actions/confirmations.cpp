@@ -18,6 +18,12 @@
 
 namespace {
 
+// The language shown now is the one that a later discard keeps, on the screen and in the store.
+void KeepShownLanguage() {
+  gSavedPlatformLang = GetDisplayLanguage();
+  KeepStoredLanguage();
+}
+
 void OnSaveAndExit() { SaveAndLeaveSetup(); }
 
 void OnSaveAndReset() {
@@ -26,7 +32,7 @@ void OnSaveAndReset() {
 
 void OnSaveValues() {
   if (!SaveSetupValues()) return;
-  gSavedPlatformLang = GetDisplayLanguage();
+  KeepShownLanguage();
   gChangesSaved = true;
   ReturnToFormPage();
 }
@@ -38,12 +44,16 @@ void DiscardChanges() {
   gChangesSaved = false;
 }
 
+// What POST shows next, and setup when it opens again before a reset, is in the language kept.
 void OnExitWithoutSaving() {
   DiscardChanges();
+  AfterValuesReloaded();
   GetUiSystem().SetMainExit();
 }
 
+// Nothing else of this visit was stored.
 void OnResetWithoutSaving() {
+  RestoreStartupLanguage();
   gResetRequired = true;
   gChangesSaved = false;
   GetUiSystem().SetMainExit();
@@ -73,7 +83,7 @@ void OnSaveUserDefaults() {
     ShowMessageBox(kSaveFailedBox, MessageBoxType::kOk);
     return;
   }
-  gSavedPlatformLang = GetDisplayLanguage();
+  KeepShownLanguage();
   ReturnToFormPage();
 }
 

@@ -1,4 +1,4 @@
-// The ACPI table protocol and the Boot Graphics Resource Table.
+// The ACPI table protocols and the Boot Graphics Resource Table.
 #pragma once
 
 #include <array>
@@ -20,6 +20,23 @@ struct EFI_ACPI_TABLE_PROTOCOL {
                                  size_t* key);
   EFI_STATUS (*UninstallAcpiTable)(EFI_ACPI_TABLE_PROTOCOL* self, size_t key);
 };
+
+// What every ACPI table begins with.
+struct ACPI_TABLE_HEADER {
+  std::array<char, 4> Signature;
+  uint32_t Length;
+};
+
+// The host's list of its installed ACPI tables. Only the part that the board reads is declared.
+struct EFI_ACPI_SDT_PROTOCOL {
+  static constexpr EFI_GUID kGuid = "EB97088E-CFDF-49C6-BE4B-D906A5B20E86"_guid;
+
+  uint32_t AcpiVersion;
+  // The table at `index`, in order of installation; EFI_NOT_FOUND past the last.
+  EFI_STATUS (*GetAcpiTable)(size_t index, const ACPI_TABLE_HEADER** table, uint32_t* version,
+                             size_t* key);
+};
+static_assert(offsetof(EFI_ACPI_SDT_PROTOCOL, GetAcpiTable) == 8);
 
 struct ACPI_BOOT_GRAPHICS_TABLE {
   std::array<char, 4> Signature;

@@ -49,10 +49,10 @@ void DrawWindow(size_t first, size_t highlighted) {
 
 EFI_INPUT_KEY ReadFreshKey() {
   EFI_INPUT_KEY key{};
-  while (!IsError(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) continue;
+  while (!IsError(ReadConsoleKeyStroke(&key))) continue;
   do {
     WaitForConsoleKey();
-  } while (IsError(gST->ConIn->ReadKeyStroke(gST->ConIn, &key)));
+  } while (IsError(ReadConsoleKeyStroke(&key)));
   return key;
 }
 

@@ -106,9 +106,19 @@ EFI_STATUS ReadKeyRecord(KEY_RECORD* key) {
 }
 
 void WaitForConsoleKey() {
-  if (gST->ConIn) WaitAtAnyTpl({&gST->ConIn->WaitForKey, 1});
+  if (gST->ConIn && !gPendingKey) WaitAtAnyTpl({&gST->ConIn->WaitForKey, 1});
+}
+
+EFI_STATUS ReadConsoleKeyStroke(EFI_INPUT_KEY* key) {
+  if (gPendingKey) {
+    const KEY_RECORD kept = *std::exchange(gPendingKey, std::nullopt);
+    *key = {kept.scanCode, kept.unicodeChar};
+    return EFI_SUCCESS;
+  }
+  return gST->ConIn ? gST->ConIn->ReadKeyStroke(gST->ConIn, key) : EFI_NOT_READY;
 }
 
 void ResetConsoleInput() {
+  gPendingKey.reset();
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/protocols/key_code.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/types.h"
 
 // Whether the modifiers `actual` are exactly those `wanted`. Where `wanted` holds both the left
@@ -31,7 +32,14 @@ void DropRepeatsOfPolledKey();
 // EFI_NOT_READY when no key came.
 EFI_STATUS ReadKeyRecord(KEY_RECORD* key);
 
-// Returns once the console input has a key, which stays queued. Works at TPL_CALLBACK too.
+// Returns once the console input has a key, which stays queued, or at once while a key is kept
+// for the next PollKey. Works at TPL_CALLBACK too.
 void WaitForConsoleKey();
 
+// The kept key first, else the console input's next key stroke. Readers of the console input
+// that wait with WaitForConsoleKey read with this, so that a kept key neither keeps them spinning
+// nor comes out again later.
+EFI_STATUS ReadConsoleKeyStroke(EFI_INPUT_KEY* key);
+
+// Drops the kept key, too.
 void ResetConsoleInput();

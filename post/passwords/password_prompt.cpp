@@ -100,7 +100,7 @@ EFI_INPUT_KEY ReadConsoleKey() {
   EFI_INPUT_KEY key{};
   do {
     WaitForConsoleKey();
-  } while (IsError(gST->ConIn->ReadKeyStroke(gST->ConIn, &key)));
+  } while (IsError(ReadConsoleKeyStroke(&key)));
   return key;
 }
 

@@ -1,3 +1,5 @@
+#include <list>
+
 #include "board/boot/drive_boot_options.h"
 #include "board/entry.h"
 #include "board/options.h"
@@ -8,7 +10,9 @@
 #include "platform/protocols/post_services.h"
 #include "platform/protocols/vendor_image.h"
 #include "platform/runtime/byte_reader.h"
+#include "platform/uefi/acpi.h"
 #include "platform/uefi/driver_binding.h"
+#include "platform/uefi/events.h"
 #include "platform/uefi/firmware_files.h"
 #include "platform/uefi/variables.h"
 #include "resources/skin_ids.h"
@@ -185,6 +189,86 @@ TEST_F(BoardCoreTest, KeepsLockedVariablesUntilBootServicesEnd) {
   EXPECT_EQ(gRT->GetVariable, host.GetVariable);
   EXPECT_EQ(gRT->SetVariable, host.SetVariable);
 }
+
+// The host's ACPI tables: a list that every host has, and a way to change them that some lack. At
+// ready to boot the host adds a boot graphics table of its own, after the board has seen POST's.
+class HostTables {
+ public:
+  HostTables(sim::Machine& machine, bool changeable) {
+    gCurrent = this;
+    Add("FACP");
+    Add("BGRT");  // POST's
+    machine.handles.Install(&list_);
+    if (changeable) machine.handles.Install(changer_.Get());
+  }
+  ~HostTables() { gCurrent = nullptr; }
+
+  void AddOwnTableAtReadyToBoot() {
+    EFI_EVENT event = nullptr;
+    gBS->CreateEventEx(
+        EVT_NOTIFY_SIGNAL, TPL_CALLBACK, [](EFI_EVENT, void*) { gCurrent->Add("BGRT"); }, nullptr,
+        &EFI_EVENT_GROUP_READY_TO_BOOT, &event);
+  }
+
+  // Signature and key of each table, in order.
+  std::vector<std::pair<std::string, size_t>> Listed() const {
+    std::vector<std::pair<std::string, size_t>> listed;
+    for (const auto& [header, key] : tables_) {
+      listed.emplace_back(std::string(header.Signature.data(), 4), key);
+    }
+    return listed;
+  }
+
+ private:
+  void Add(std::string_view signature) {
+    ACPI_TABLE_HEADER header{.Length = sizeof(ACPI_TABLE_HEADER)};
+    std::ranges::copy(signature, header.Signature.begin());
+    tables_.emplace_back(header, ++lastKey_);
+  }
+
+  static EFI_STATUS GetTable(size_t index, const ACPI_TABLE_HEADER** table, uint32_t* version,
+                             size_t* key) {
+    auto& tables = gCurrent->tables_;
+    if (index >= tables.size()) return EFI_NOT_FOUND;
+    auto at = std::next(tables.begin(), static_cast<ptrdiff_t>(index));
+    *table = &at->first;
+    *version = 2;
+    *key = at->second;
+    return EFI_SUCCESS;
+  }
+
+  EFI_STATUS Install(const void*, size_t, size_t*) { return EFI_UNSUPPORTED; }
+  EFI_STATUS Uninstall(size_t key) {
+    return std::erase_if(tables_, [key](const auto& table) { return table.second == key; }) != 0
+               ? EFI_SUCCESS
+               : EFI_NOT_FOUND;
+  }
+
+  static inline HostTables* gCurrent = nullptr;
+  std::list<std::pair<ACPI_TABLE_HEADER, size_t>> tables_;
+  size_t lastKey_ = 0;
+  EFI_ACPI_SDT_PROTOCOL list_{2, GetTable};
+  sim::Interface<EFI_ACPI_TABLE_PROTOCOL> changer_{
+      {sim::kMethod<&HostTables::Install>, sim::kMethod<&HostTables::Uninstall>}, this};
+};
+
+class HostTablesTest : public BoardCoreTest, public testing::WithParamInterface<bool> {};
+
+// Only the host's own table goes, where the host lets it go; where it does not, the boot goes on.
+TEST_P(HostTablesTest, TheHostsBootGraphicsTableIsWithdrawnWherePossible) {
+  const bool changeable = GetParam();
+  HostTables host(machine, changeable);
+  StartWithoutDriver();
+  host.AddOwnTableAtReadyToBoot();
+  EXPECT_EQ(SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT), EFI_SUCCESS);
+
+  using Listed = std::vector<std::pair<std::string, size_t>>;
+  Listed expected = {{"FACP", 1}, {"BGRT", 2}};
+  if (!changeable) expected.emplace_back("BGRT", 3);
+  EXPECT_EQ(host.Listed(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HostTablesTest, testing::Bool());
 
 TEST_F(BoardCoreTest, ServesTheSkinWhileItIsLoadedAndHasTheFont) {
   StartWithoutDriver();

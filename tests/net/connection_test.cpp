@@ -1,4 +1,5 @@
 // From the cable to the update server's door: DHCP, DNS and the TCP probe.
+#include "platform/protocols/https_client.h"
 #include "tests/net/network_test.h"
 
 namespace {
@@ -126,6 +127,48 @@ TEST_F(ConnectionTest, TheServerMustAcceptAConnectionOnPort80) {
   EXPECT_EQ(card.tcpAccess.RemotePort, 80);
   EXPECT_EQ(Call(http, &NET_HTTP_PROTOCOL::HTTPDisconnect, http.Context), EFI_SUCCESS);
   EXPECT_EQ(card.LiveInstances(), 0u);
+}
+
+// Another driver's null out-parameter, context or text is refused, not written through or read.
+TEST_F(ConnectionTest, MembersRefuseNullPointers) {
+  auto& dns = gNetDnsProtocol;
+  auto& http = gNetHttpProtocol;
+  auto& download = gNetDownloadProtocol;
+  DOWNLOAD_PROGRESS_PROTOCOL progress{.Total = 8, .Received = 2};
+  machine.handles.Install(&progress);
+  DNS_CONTEXT* dnsContext = nullptr;
+  HTTP_CONTEXT* httpContext = nullptr;
+  ASSERT_EQ(dns.DNSInit(&dns, &dnsContext, Ip("255.0.0.0")), EFI_SUCCESS);
+  ASSERT_EQ(http.HTTPInit(&http, &httpContext, Ip("10.0.0.7"), Ip("255.0.0.0")), EFI_SUCCESS);
+  uint64_t total = 0, received = 0;
+  EFI_HANDLE device = card.Handle();
+
+  const std::pair<const char*, std::function<EFI_STATUS()>> calls[] = {
+      {"progress, total",
+       [&] { return download.DownloadFileProgress(&download, nullptr, &received); }},
+      {"progress, received",
+       [&] { return download.DownloadFileProgress(&download, &total, nullptr); }},
+      {"HTTPConnect", [&] { return http.HTTPConnect(&http, device, nullptr, nullptr); }},
+      {"HTTPGetIdx, context",
+       [&] { return http.HTTPGetIdx(&http, nullptr, "host.example", "/i"); }},
+      {"HTTPGetIdx, host", [&] { return http.HTTPGetIdx(&http, httpContext, nullptr, "/i"); }},
+      {"HTTPGetIdx, path",
+       [&] { return http.HTTPGetIdx(&http, httpContext, "host.example", nullptr); }},
+      {"HTTPDisconnect", [&] { return http.HTTPDisconnect(&http, nullptr); }},
+      {"DNSConnect", [&] { return dns.DNSConnect(&dns, device, nullptr, nullptr); }},
+      {"GetIPbyName, context", [&] { return dns.GetIPbyName(&dns, nullptr, "a.bc"); }},
+      {"GetIPbyName, name", [&] { return dns.GetIPbyName(&dns, dnsContext, nullptr); }},
+      {"DNS_GetIdxIPbyName", [&] { return dns.DNS_GetIdxIPbyName(&dns, nullptr); }},
+  };
+  for (const auto& [name, call] : calls) EXPECT_EQ(call(), EFI_INVALID_PARAMETER) << name;
+  EXPECT_EQ(total, 0u);
+  EXPECT_EQ(received, 0u);
+  EXPECT_EQ(card.LiveInstances(), 0u);
+
+  EXPECT_EQ(download.DownloadFileProgress(&download, &total, &received), EFI_SUCCESS);
+  EXPECT_EQ(std::pair(total, received), std::pair(uint64_t{8}, uint64_t{2}));
+  delete dnsContext;
+  delete httpContext;
 }
 
 TEST_F(ConnectionTest, OnlyAValidAddressTextIsStored) {

@@ -5,6 +5,7 @@
 #include "engine/values/defaults.h"
 #include "platform/protocols/setup_variables.h"
 #include "post/flow/post_flow.h"
+#include "post/input/key_reader.h"
 #include "tests/post/post_test.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace key = sim::key;
 // The options load as 0, 1, 2, ...; 0 is disabled, and BootOrder has the others backwards.
 class BootMenu : public PostTest {
  protected:
-  void Open(uint16_t options, void (*popup)()) {
+  void Open(uint16_t options, void (*popup)(), const std::function<void()>& before = {}) {
     sim::Bytes order;
     for (uint16_t i = 0; i < options; ++i) {
       AddFailing(i, i == 9 ? std::string(30, 'n') : "os" + std::to_string(i),
@@ -23,6 +24,7 @@ class BootMenu : public PostTest {
     }
     SetGlobal(u"BootOrder", order);
     StartBoard();
+    if (before) before();
     machine.Start([popup] {
       LoadBootOptions();
       gPostStatus = PostStatus::BootMenuRequested;
@@ -65,6 +67,17 @@ TEST_F(BootMenu, AVariableThatWasNeverStoredKeepsItsDefaults) {
 TEST_F(BootMenu, EscBootsInBootOrder) {
   Open(4, ShowTextBbsPopup);
   EXPECT_EQ(Choose({key::Esc}), (Names{"os3", "os2", "os1"}));
+}
+
+// Another reader kept a Down struck behind the key it read: the window takes only what comes later.
+TEST_F(BootMenu, TheTextWindowDropsAKeyKeptFromBeforeIt) {
+  Open(4, ShowTextBbsPopup, [this] {
+    machine.keyboard.Queue(u'x');
+    machine.keyboard.Queue(key::Down);
+    KEY_RECORD read{};
+    ASSERT_EQ(ReadKeyRecord(&read), EFI_SUCCESS);
+  });
+  EXPECT_EQ(Choose({key::Enter}).at(0), "os0");
 }
 
 TEST_F(BootMenu, TheTextWindowScrollsAndCutsLongNames) {

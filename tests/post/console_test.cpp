@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 using Size = sim::TextConsole::Size;
 
 struct GEOMETRY {
@@ -133,5 +135,35 @@ TEST_P(KeyReaderTest, WaitsBrieflyAndDropsOnlyRepeats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, KeyReaderTest, testing::Values(TPL_APPLICATION, TPL_CALLBACK));
+
+// The key struck behind a read one is kept for the next poll: a wait for a key sees it, a reader
+// of the console input takes it once, and a reset drops it.
+TEST_F(PostTest, AKeptKeyEndsAWaitAndGoesWithAReset) {
+  StartBoard();
+  const auto keepBehind = [this](char16_t read, char16_t kept) {
+    machine.keyboard.Queue(read);
+    machine.keyboard.Queue(kept);
+    KEY_RECORD key{};
+    EXPECT_EQ(ReadKeyRecord(&key), EFI_SUCCESS);
+    EXPECT_EQ(key.unicodeChar, read);
+    EXPECT_EQ(machine.keyboard.Unread(), 0u);
+  };
+
+  keepBehind(u'a', u'b');
+  machine.Start([] { WaitForConsoleKey(); });
+  EXPECT_TRUE(machine.Finish(1s));
+  EXPECT_EQ(PollKey().value_or(KEY_RECORD{}).unicodeChar, u'b');
+
+  keepBehind(u'c', u'd');
+  EFI_INPUT_KEY stroke{};
+  EXPECT_EQ(ReadConsoleKeyStroke(&stroke), EFI_SUCCESS);
+  EXPECT_EQ(stroke.UnicodeChar, u'd');
+  EXPECT_EQ(ReadConsoleKeyStroke(&stroke), EFI_NOT_READY);
+  EXPECT_FALSE(PollKey());
+
+  keepBehind(u'e', u'f');
+  ResetConsoleInput();
+  EXPECT_FALSE(PollKey());
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/model/post_status.h"
 #include "engine/model/setup_data.h"
 #include "platform/protocols/post_flow.h"
+#include "platform/protocols/post_services.h"
 #include "post/console/console.h"
 #include "post/flow/boot_flow.h"
 #include "tests/post/post_test.h"
@@ -150,6 +151,32 @@ TEST_F(PostFlowTest, FlowWithoutSetupWaitsForAKeyWhenThereIsNoOption) {
   EXPECT_TRUE(machine.console.Shows("No option to boot to."));
   machine.Press(u'x');
   EXPECT_EQ(Started(), Names{});
+  machine.Press(key::Delete);
+  EXPECT_EQ(Started(), Names{"setup"});
+}
+
+// The board's error prompt asks with a message box, and the user strikes Enter and another key at
+// once: the box takes Enter and keeps the other. A Del struck at the wait is not lost behind it.
+TEST_F(PostFlowTest, DelAtTheWaitWithoutOptionsOpensSetupBehindAKeptKey) {
+  PostErrorFlagsProtocol flags{.Refresh = [](PostErrorFlagsProtocol* self) {
+    self->error = 1;
+    return EFI_SUCCESS;
+  }};
+  PostErrorPromptProtocol prompt{sim::kAnswer<EFI_SUCCESS>, [](PostErrorFlagsProtocol*, uint8_t*) {
+                                   sim::Machine::Current().keyboard.Queue(key::Enter);
+                                   sim::Machine::Current().keyboard.Queue(u'x');
+                                   auto* post = LocateProtocol<PostServicesProtocol>();
+                                   return post->ShowGraphicsMessageBox(
+                                       u"", u"Fan error", MessageBoxType::kOk, nullptr);
+                                 }};
+  machine.handles.Install(&flags);
+  machine.handles.Install(&prompt);
+  SetBootFlow(BootFlow::BootWithoutSetup);
+  PowerOn();
+  EXPECT_THAT(machine.console.transcript, testing::HasSubstr("No option to boot to."));
+  EXPECT_EQ(machine.keyboard.Unread(), 0u);
+  EXPECT_EQ(Started(), Names{});
+
   machine.Press(key::Delete);
   EXPECT_EQ(Started(), Names{"setup"});
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/base/languages.h"
 #include "engine/model/setup_run.h"
 #include "pages/actions/change_list.h"
 #include "platform/protocols/setup_variables.h"
@@ -172,5 +173,48 @@ INSTANTIATE_TEST_SUITE_P(All, ExitItem,
                          testing::Values(EXIT_CASE{"Save Changes & Exit", true, false},
                                          EXIT_CASE{"Discard Changes & Exit", false, false},
                                          EXIT_CASE{"Discard Changes & Reset", false, true}));
+
+enum class Discard { EscapeToTheFrontPage, PreviousValues, DiscardAndExit, DiscardAndReset };
+
+class LanguageDiscard : public SetupActions,
+                        public testing::WithParamInterface<std::tuple<Discard, bool>> {
+ protected:
+  void ConfirmGermanExitItem(std::string_view item) {
+    OpenForm("Beenden");
+    SelectRow(item);
+    Confirm(Enter);
+  }
+};
+
+// The language is stored when it is chosen. Every discard takes it back to the one that setup
+// opened with, or that a save kept since, both in the store and on the screen.
+TEST_P(LanguageDiscard, TakesTheLanguageBackToTheOneOpenedWithOrSaved) {
+  const auto [discard, saved] = GetParam();
+  StartSetup();
+  machine.Click(250, 62);
+  Click("Deutsch");
+  Wait();
+  ASSERT_EQ(ReadPlatformLanguage(), "de-DE");
+  if (saved) ConfirmGermanExitItem("Änderungen speichern");
+
+  switch (discard) {
+    case Discard::EscapeToTheFrontPage: Confirm(Esc); break;
+    case Discard::PreviousValues: Confirm(F2); break;
+    case Discard::DiscardAndExit: ConfirmGermanExitItem("Verwerfen und beenden"); break;
+    case Discard::DiscardAndReset: ConfirmGermanExitItem("Verwerfen und neu starten"); break;
+  }
+  const std::string kept = saved ? "de-DE" : "en-US";
+  EXPECT_EQ(ReadPlatformLanguage(), kept);
+  EXPECT_EQ(WasReset(), discard == Discard::DiscardAndReset);
+  if (!WasReset()) {
+    EXPECT_EQ(GetDisplayLanguage(), kept);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, LanguageDiscard,
+    testing::Combine(testing::Values(Discard::EscapeToTheFrontPage, Discard::PreviousValues,
+                                     Discard::DiscardAndExit, Discard::DiscardAndReset),
+                     testing::Bool()));
 
 }  // namespace
