@@ -202,6 +202,7 @@ TEST_F(DiscardingDriver, AFavouriteEditedOnTheStarlistTabIsDiscardedWithItsForm)
   OpenForm("Starlist");
   ASSERT_THAT(RowPrompts(), ElementsAre("Lamp Colour", "Lamp Blinks"));
   EditBoth();
+  SaveScreenshot();
   EXPECT_EQ(RowValue("Lamp Colour"), "Amber");
   EXPECT_EQ(Cached("Lamp Colour"), 0u);
   EXPECT_EQ(Cached("Lamp Blinks"), 0u);
