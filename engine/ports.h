@@ -28,7 +28,8 @@ void EndTextEditOnReload();
 
 // Defined by the graphical page model. They are also called while it has no pages.
 
-EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request);
+// The page is that of the question whose driver asks, which may be shown on another form.
+EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request, size_t pageId);
 
 // A run-time change calls these in this order, as far as it needs them. DropFormPage comes while
 // the page still has its handle, and GoToFormPage when the page being shown was among the dropped.

@@ -116,7 +116,7 @@ class QuestionCall {
     if ((!IsError(status) || status == EFI_NOT_FOUND) && HasValue()) StoreReturnedValue();
     // Only once the answer is in the cache: a submit sends it, and a discard drops it.
     if (!IsError(status) && request != EFI_BROWSER_ACTION_REQUEST_NONE) {
-      status = ProcessActionRequest(request);
+      status = ProcessActionRequest(request, control_.pageId);
     }
     if (action == EFI_BROWSER_ACTION_CHANGING && status == EFI_SUCCESS && type_ != IfrType::Ref) {
       Invoke(EFI_BROWSER_ACTION_CHANGED);
@@ -158,7 +158,8 @@ class QuestionCall {
   EFI_STATUS Invoke(EFI_BROWSER_ACTION action) {
     const ScopedValue context(gCallbackContext, {control_.hiiHandle, control_.variableIndex});
     return InvokeConfigAccessCallback(control_.hiiHandle, control_.questionId, type_,
-                                      value_.As<EFI_IFR_TYPE_VALUE>().data(), action);
+                                      value_.As<EFI_IFR_TYPE_VALUE>().data(), action,
+                                      control_.pageId);
   }
 
   // Leaves the driver's request to the caller.
@@ -236,7 +237,7 @@ EFI_STATUS CallActionCallback(const CONTROL_INFO& control) {
   value.string = GetQuestionPrompt(control.question);
   const ScopedValue context(gCallbackContext, {control.hiiHandle, control.variableIndex});
   return InvokeConfigAccessCallback(control.hiiHandle, control.questionId, IfrType::Other, &value,
-                                    EFI_BROWSER_ACTION_CHANGING);
+                                    EFI_BROWSER_ACTION_CHANGING, control.pageId);
 }
 
 EFI_STATUS RouteActionConfig(const CONTROL_INFO& control) {
@@ -257,12 +258,13 @@ void NotifyQuestionChanged(EFI_HII_HANDLE hiiHandle, EFI_QUESTION_ID questionId,
 
 EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE hiiHandle, EFI_QUESTION_ID questionId,
                                       IfrType type, EFI_IFR_TYPE_VALUE* value,
-                                      EFI_BROWSER_ACTION action) {
+                                      EFI_BROWSER_ACTION action, size_t pageId) {
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
   const EFI_STATUS status = CallDriver(hiiHandle, action, questionId, type, value, request);
   if (IsError(status)) return status;
   PurgeRemovedPages();
-  return request != EFI_BROWSER_ACTION_REQUEST_NONE ? ProcessActionRequest(request) : EFI_SUCCESS;
+  return request != EFI_BROWSER_ACTION_REQUEST_NONE ? ProcessActionRequest(request, pageId)
+                                                    : EFI_SUCCESS;
 }
 
 bool IsEncodedPasswordControl(const CONTROL_INFO& control) {

@@ -38,10 +38,10 @@ EFI_STATUS RouteActionConfig(const CONTROL_INFO& control);
 // CHANGED with a 64-bit value. What the driver asks for in return is ignored.
 void NotifyQuestionChanged(EFI_HII_HANDLE hiiHandle, EFI_QUESTION_ID questionId, uint64_t value);
 
-// One Callback, and then whatever action it requests.
+// One Callback, and then whatever action it requests, for the page that holds the question.
 EFI_STATUS InvokeConfigAccessCallback(EFI_HII_HANDLE hiiHandle, EFI_QUESTION_ID questionId,
                                       IfrType type, EFI_IFR_TYPE_VALUE* value,
-                                      EFI_BROWSER_ACTION action);
+                                      EFI_BROWSER_ACTION action, size_t pageId);
 
 // Whether the password is stored as EncodePassword makes it.
 bool IsEncodedPasswordControl(const CONTROL_INFO& control);

@@ -14,11 +14,11 @@ void AskUser(void (*confirm)()) {
   if (gCurrentPageNode) confirm();
 }
 
-void DiscardShownForm() { DiscardPageValues(gCurrentPageId); }
-
 }  // namespace
 
-EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
+// A discard is of the question's own form even where another form shows it, as the Starlist tab
+// and the search results do: the form that happens to be open may hold edits of its own.
+EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request, size_t pageId) {
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET: AskUser(ConfirmResetWithoutSaving); break;
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT: AskUser(ConfirmSaveAndExit); break;
@@ -28,11 +28,11 @@ EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
       GoToParentPage();
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
-      DiscardShownForm();
+      DiscardPageValues(pageId);
       GoToParentPage();
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(gCurrentPageId); break;
-    case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD: DiscardShownForm(); break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD: DiscardPageValues(pageId); break;
     default: break;
   }
   ClearVisitedPages();

@@ -146,6 +146,32 @@ TEST_F(Callbacks, ADriverThatDiscardsTheFormKeepsItsAnswerOut) {
   EXPECT_EQ(Cached(Control(1).variableIndex), (Bytes{3, 4}));
 }
 
+// A favourite or a search result is edited while another form is open, which has edits of its own.
+TEST_F(Callbacks, ADiscardIsOfTheQuestionsFormWhicheverFormIsOpen) {
+  FormDriver& driver =
+      AddDriver(FormSet(kDriverGuid, {VarStore(1, kDriverGuid, "Data", 3),
+                                      Form(1, {Numeric({1, 0, kInteractive}), Numeric({2, 1})}),
+                                      Form(2, {Numeric({3, 2})})}));
+  driver.block = {3, 4, 5};
+  EFI_BROWSER_ACTION_REQUEST answer = EFI_BROWSER_ACTION_REQUEST_NONE;
+  driver.onCallback = [&answer](const Call& call) {
+    *call.request = answer;
+    return EFI_SUCCESS;
+  };
+  Enter();
+  for (const EFI_BROWSER_ACTION_REQUEST request :
+       {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT}) {
+    for (const EFI_FORM_ID open : {1, 2}) {
+      gCurrentPageId = Page(open).pageId;
+      Set(2, 9);
+      Set(3, 7);
+      answer = request;
+      Edit(1, 8);
+      EXPECT_EQ(Cached(Control(1).variableIndex), (Bytes{3, 4, 7})) << request << " " << open;
+    }
+  }
+}
+
 TEST_F(Callbacks, ASignalledGroupRefreshesItsQuestionUntilTheModelIsFreed) {
   FormDriver& driver =
       AddForm({Numeric({1, 0, kInteractive}, {Op(IfrOp::RefreshId, kOtherGuid)})}, {1});

@@ -1,9 +1,12 @@
+#include "engine/model/setup_data.h"
+#include "engine/values/question_value.h"
 #include "gui/core/desktop.h"
 #include "gui/images/image_cache.h"
 #include "pages/questions/form_navigation.h"
 #include "pages/starlist/starlist.h"
 #include "platform/protocols/setup_variables.h"
 #include "resources/skin_ids.h"
+#include "tests/engine/form_driver.h"
 #include "tests/pages/setup_test.h"
 
 namespace {
@@ -146,6 +149,85 @@ TEST_F(Search, AFoundRowIsEdited) {
   Click("Exit");
   OpenForm("Boot", {"Boot Configuration"});
   EXPECT_EQ(RowValue("Boot Logo Display"), "Disabled");
+}
+
+// A driver whose form belongs to the board's main form set, as a chipset's or a card's may, so that
+// its questions can be favourites and be found. It discards its form when its choice changes.
+class DiscardingDriver : public SetupTest {
+ protected:
+  static constexpr EFI_FORM_ID kFormId = 20001;
+
+  void StartWithDriver() {
+    using namespace ifr;
+    const FormDriver::Strings strings = {{kFormId, u"Lamp"},
+                                         {10, u"Lamp Colour"},
+                                         {11, u"Lamp Blinks"},
+                                         {100, u"Amber"},
+                                         {101, u"Green"}};
+    driver.emplace(
+        FormSet(SECURE_BOOT_SETUP_FORMSET_GUID,
+                {VarStore(1, kDriverGuid, "Lamp", 2),
+                 Form(kFormId, {OneOf({10, 0, EFI_IFR_FLAG_CALLBACK}, {Option(0), Option(1)}),
+                                Checkbox({11, 1})})}),
+        strings);
+    driver->block = {0, 0};
+    driver->onCallback = [](const FormDriver::Call& call) {
+      if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+      *call.request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD;
+      return EFI_SUCCESS;
+    };
+    machine.variables.Set(u"CheckFavDelAll", ZELT_VARIABLE_GUID, {1});
+    StartSetup();
+  }
+
+  static uint64_t Cached(std::string_view prompt) {
+    return GetQuestionNumber(*Row(prompt).control);
+  }
+
+  // Ticks the box, which asks nothing of the driver, and then changes the choice.
+  void EditBoth() {
+    Activate("Lamp Blinks");
+    ASSERT_EQ(Cached("Lamp Blinks"), 1u);
+    Choose("Lamp Colour", "Green");
+  }
+
+  std::optional<FormDriver> driver;
+};
+
+TEST_F(DiscardingDriver, AFavouriteEditedOnTheStarlistTabIsDiscardedWithItsForm) {
+  StartWithDriver();
+  for (const EFI_QUESTION_ID id : {10, 11}) {
+    ASSERT_TRUE(AddFavourite(*FindControlByQuestionId(FindPageByForm(kFormId)->pageId, id)));
+  }
+  OpenForm("Starlist");
+  ASSERT_THAT(RowPrompts(), ElementsAre("Lamp Colour", "Lamp Blinks"));
+  EditBoth();
+  SaveScreenshot();
+  EXPECT_EQ(RowValue("Lamp Colour"), "Amber");
+  EXPECT_EQ(Cached("Lamp Colour"), 0u);
+  EXPECT_EQ(Cached("Lamp Blinks"), 0u);
+
+  machine.Press({F10, Enter});
+  EXPECT_EQ(driver->block, (ifr::Bytes{0, 0}));
+}
+
+// The form that was open when the search began is not the one that the driver discards.
+TEST_F(DiscardingDriver, AFoundQuestionIsDiscardedWithItsFormAndNotWithTheOpenOne) {
+  StartWithDriver();
+  OpenForm("Main");
+  TypeInto("Asset Tag", u"lab7");
+  machine.Press(F9);
+  machine.Type(u"lamp");
+  machine.Press(Enter);
+  ASSERT_THAT(RowPrompts(), ElementsAre("Lamp Colour", "Lamp Blinks"));
+  EditBoth();
+  EXPECT_EQ(RowValue("Lamp Colour"), "Amber");
+  EXPECT_EQ(Cached("Lamp Blinks"), 0u);
+
+  Click("Exit");
+  EXPECT_EQ(RowValue("Asset Tag"), "lab7");
+  machine.Press({F10, Enter});
+  EXPECT_EQ(driver->block, (ifr::Bytes{0, 0}));
 }
 
 }  // namespace
