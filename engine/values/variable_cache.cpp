@@ -13,6 +13,7 @@
 #include "platform/runtime/byte_reader.h"
 
 VARIABLE_CACHE gVariableCache;
+VARIABLE_CACHE gNvramCache;
 bool gOptionNamesStale = false;
 
 namespace {
@@ -22,8 +23,6 @@ constexpr uint32_t kResetNoticeVarStoreId = 0xF017;
 // Counts, lists and commands: writing one is not a change of a setting.
 constexpr std::pair<uint32_t, uint32_t> kBookkeepingVariables[] = {
     {4, 4}, {9, 15}, {17, 20}, {22, 22}, {24, 30}};
-
-VARIABLE_CACHE gNvramCache;
 
 bool IsSetting(uint32_t index) {
   return std::ranges::none_of(kBookkeepingVariables, [index](const auto& range) {

@@ -62,6 +62,8 @@ std::optional<uint32_t> FindVariableByStoreId();
 EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* fallback = nullptr);
 void FreeVariableCache();
 
+// That snapshot. Once POST is over it is kept until it is freed, or taken again.
+extern VARIABLE_CACHE gNvramCache;
 // A copy of a snapshot of the stores. Once POST is over the snapshot is kept until it is freed.
 EFI_STATUS CopyNvramCache(VARIABLE_CACHE& copy);
 void FreeNvramCache();

@@ -1,10 +1,17 @@
 // The whole system under random input, refused writes, power cuts and a lack of memory.
 #include <cstdlib>
 #include <random>
+#include <set>
 
 #include "engine/model/post_status.h"
+#include "engine/values/defaults.h"
+#include "engine/values/variable_cache.h"
+#include "pages/brisk/brisk_mode.h"
+#include "pages/front/front_page.h"
 #include "pages/model/page_display.h"
+#include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_variables.h"
+#include "platform/uefi/events.h"
 #include "tests/pages/boot_options.h"
 #include "tests/pages/setup_test.h"
 #include "tests/sim/gtest/child_process.h"
@@ -95,6 +102,51 @@ class RandomUser {
   std::mt19937 random_;
 };
 
+// What outlives a run of setup by design: the defaults caches, which POST reads and the next entry
+// builds again, the language that setup started with, and the snapshot of the stores, which the
+// next load of the values takes again.
+std::set<const void*> BlocksKeptAfterSetup() {
+  std::set<const void*> kept{gStartupLanguage.data()};
+  for (const VARIABLE_CACHE* cache : {&gStdDefaultsCache, &gMfgDefaultsCache, &gNvramCache}) {
+    for (const Buffer& entry : cache->entries) kept.insert(entry.data());
+    kept.insert(cache->privateValues.data());
+  }
+  return kept;
+}
+
+// The pool blocks that setup leaves behind, taken when it is left: when POST tells other drivers
+// that setup has returned, or at the reset that follows the end of setup, which stops the machine
+// on the spot. A reset from inside setup takes all memory with it, so there is nothing to count.
+class LeftInPool {
+ public:
+  explicit LeftInPool(sim::Machine& machine) : machine_(machine) {
+    WatchProtocol(event_, UVO_SETUP_EXIT_EVENT_GUID, TakeStock, this);
+    mark_ = machine_.pool.Mark();
+  }
+  ~LeftInPool() { CloseTimer(event_); }
+
+  bool HasBeenLeft() const {
+    return blocks_ || (machine_.State() == sim::RunState::Reset && GetAllPages().empty());
+  }
+  // Empty when setup has not been left, or left nothing that it should have freed.
+  std::string Blocks() {
+    if (!blocks_ && HasBeenLeft()) TakeStock(nullptr, this);
+    return blocks_.value_or("");
+  }
+
+ private:
+  static void TakeStock(EFI_EVENT, void* context) {
+    auto& self = *static_cast<LeftInPool*>(context);
+    if (!self.blocks_)
+      self.blocks_ = self.machine_.pool.DescribeLeaksSince(self.mark_, BlocksKeptAfterSetup());
+  }
+
+  sim::Machine& machine_;
+  EFI_EVENT event_ = nullptr;
+  size_t mark_ = 0;
+  std::optional<std::string> blocks_;
+};
+
 class Faults : public SetupTest {
  protected:
   // Runs `boot` in a copy of this process, which has not started the machine, and returns its
@@ -162,21 +214,49 @@ class Faults : public SetupTest {
     ways[seed % std::size(ways)]();
   }
 
-  // Acts until setup is left, `limit` times at most, and returns how often.
+  // Backs out of whatever is open and leaves setup without saving, as a user in a hurry would.
+  void LeaveSetup(const LeftInPool& left) {
+    constexpr int kMostSteps = 30;
+    const sim::Key steps[] = {Esc, Esc, Enter};
+    machine.SetButton(sim::Button::Left, false);
+    machine.MovePointer(0, 0);
+    for (int step = 0; step < kMostSteps && IsInSetup() && !left.HasBeenLeft(); ++step) {
+      if (gCurrentPageNode == gFrontPageRoot) {
+        Click(FindNodeIf(gFrontPageRoot, [](const GUI_NODE& node) {
+          return node.stringId == StringId::ContinueBooting;
+        }));
+      } else {
+        machine.Press(gCurrentPageNode == gBriskModeRoot ? F7 : steps[step % std::size(steps)]);
+      }
+    }
+  }
+
+  // Acts until setup is left, `limit` times at most, and returns how often. Then setup is left, and
+  // must have freed all that it allocated but what it keeps by design.
   size_t VisitAtRandom(size_t seed, size_t limit) {
     machine.AddSataDrive();
     sim::Drive& usb = machine.AddUsbDrive();
     for (const char16_t* name : {u"a.cap", u"b\\c.cap", u"b\\d\\e.txt"}) usb.AddFile(name, {1});
     AddThreeBootOptions(machine);
-    StartSetup();
+    machine.PowerOn();
+    LeftInPool left(machine);
+    machine.Press(Delete);
+    EXPECT_TRUE(machine.RunUntil([this] { return IsInSetup(); }));
+    Wait();
     GoToStartingPlace(seed);
     RandomUser user(machine, seed);
     size_t actions = 0;
-    for (; actions < limit && IsInSetup() && !HasFailure(); ++actions) {
+    for (; actions < limit && IsInSetup() && !left.HasBeenLeft() && !HasFailure(); ++actions) {
       user.Act();
       EXPECT_NE(machine.State(), sim::RunState::Halted);
       EXPECT_FALSE(IsInSetup() && machine.keyboard.Unread() != 0) << "keys are no longer read";
     }
+    if (!HasFailure()) LeaveSetup(left);
+    if (!left.HasBeenLeft() && machine.State() != sim::RunState::Reset) {
+      std::cout << "setup was not left, so what it keeps was not counted\n";
+    }
+    const std::string leaked = left.Blocks();
+    EXPECT_TRUE(leaked.empty()) << "Setup has left these blocks in the pool:\n" << leaked;
     return actions;
   }
 };

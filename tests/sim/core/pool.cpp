@@ -3,14 +3,45 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "tests/sim/fatal.h"
+
+// AddressSanitizer keeps the stack of every allocation that is still live; without it, where a
+// block came from is not known.
+extern "C" [[gnu::weak]] size_t __asan_get_alloc_stack(void* address, void** trace, size_t size,
+                                                       int* thread);  // NOLINT
+extern "C" [[gnu::weak]] void __sanitizer_symbolize_pc(void* pc, const char* format, char* text,
+                                                       size_t size);  // NOLINT
 
 namespace sim {
 namespace {
 
 constexpr size_t kPageSize = 4096;
 constexpr uint8_t kFreshByte = 0xAF;  // so that nothing relies on new memory being zero
+constexpr size_t kShownCallers = 8;
+
+// The callers of a block, from the one that asked the firmware for it outwards, one a line.
+std::string CallersOf(const void* block) {
+  if (__asan_get_alloc_stack == nullptr || __sanitizer_symbolize_pc == nullptr) return {};
+  void* trace[64] = {};
+  int thread = 0;
+  const size_t depth =
+      __asan_get_alloc_stack(const_cast<void*>(block), trace, std::size(trace), &thread);
+  std::string callers;
+  size_t shown = 0;
+  for (size_t i = 0; i < depth && shown < kShownCallers; ++i) {
+    char frame[512] = {};
+    __sanitizer_symbolize_pc(trace[i], "%f %L", frame, sizeof(frame));
+    // The C library's allocator and the firmware's own frames say nothing of the caller.
+    const std::string_view text = frame;
+    const bool ours = text.find("/tests/sim/") != text.npos || text.find("sanitizer") != text.npos;
+    if (shown == 0 && ours) continue;
+    callers.append("      ").append(text).append("\n");
+    ++shown;
+  }
+  return callers;
+}
 
 }  // namespace
 
@@ -24,6 +55,21 @@ std::vector<size_t> Pool::LeakedSince(size_t mark) const {
     if (block.request >= mark) sizes.push_back(block.size);
   }
   return sizes;
+}
+
+std::string Pool::DescribeLeaksSince(size_t mark, const std::set<const void*>& kept) const {
+  std::map<size_t, std::pair<const void*, size_t>> byRequest;
+  for (const auto& [address, block] : blocks_) {
+    if (block.request >= mark && !kept.contains(address))
+      byRequest[block.request] = {address, block.size};
+  }
+  std::string text;
+  for (const auto& [request, block] : byRequest) {
+    const auto& [address, size] = block;
+    text.append("  ").append(std::to_string(size)).append(" bytes, allocation ");
+    text.append(std::to_string(request)).append("\n").append(CallersOf(address));
+  }
+  return text;
 }
 
 void Pool::FailAfter(size_t successes, size_t failures) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/buffer.h"
@@ -20,6 +22,10 @@ class Pool : Pinned {
   size_t Mark() const { return requests_; }
   // The sizes of the blocks allocated after `mark` and not yet freed.
   std::vector<size_t> LeakedSince(size_t mark) const;
+  // The same blocks but those `kept`, one a line in the order they were asked for: the size, the
+  // number of the allocation, and under AddressSanitizer the calls that asked for it. Empty when
+  // there are none.
+  std::string DescribeLeaksSince(size_t mark, const std::set<const void*>& kept = {}) const;
 
   // Lets `successes` more allocations through, then refuses `failures` of them.
   void FailAfter(size_t successes, size_t failures = SIZE_MAX);
