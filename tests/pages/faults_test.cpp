@@ -173,7 +173,7 @@ class Faults : public SetupTest {
     return setup.size() > kFastBootByte && setup[kFastBootByte] == 1;
   }
   void StartAndEdit() {
-    StartSetup();
+    ASSERT_TRUE(StartSetupWatchingPool());
     OpenForm("Boot");
     Choose("Fast Boot", "Enabled");
   }
@@ -214,13 +214,25 @@ class Faults : public SetupTest {
     ways[seed % std::size(ways)]();
   }
 
+  // Powers on and presses Del; from then on the pool is watched for what setup leaves behind.
+  // False when setup did not open.
+  bool StartSetupWatchingPool() {
+    machine.PowerOn();
+    left_.emplace(machine);
+    machine.Press(Delete);
+    const bool opened = machine.RunUntil([this] { return IsInSetup(); });
+    Wait();
+    return opened;
+  }
+  bool HasLeftSetup() const { return left_ && left_->HasBeenLeft(); }
+
   // Backs out of whatever is open and leaves setup without saving, as a user in a hurry would.
-  void LeaveSetup(const LeftInPool& left) {
+  void LeaveSetup() {
     constexpr int kMostSteps = 30;
     const sim::Key steps[] = {Esc, Esc, Enter};
     machine.SetButton(sim::Button::Left, false);
     machine.MovePointer(0, 0);
-    for (int step = 0; step < kMostSteps && IsInSetup() && !left.HasBeenLeft(); ++step) {
+    for (int step = 0; step < kMostSteps && IsInSetup() && !HasLeftSetup(); ++step) {
       if (gCurrentPageNode == gFrontPageRoot) {
         Click(FindNodeIf(gFrontPageRoot, [](const GUI_NODE& node) {
           return node.stringId == StringId::ContinueBooting;
@@ -231,6 +243,19 @@ class Faults : public SetupTest {
     }
   }
 
+  // Leaves setup if it is still open, and expects it to have freed all that it allocated since
+  // Del but what it keeps by design. False when setup was not left, so that nothing was counted.
+  bool ExpectNothingLeftInPool() {
+    if (!HasFailure()) LeaveSetup();
+    if (!HasLeftSetup()) {
+      if (!WasReset()) std::cout << "setup was not left, so what it keeps was not counted\n";
+      return false;
+    }
+    const std::string leaked = left_->Blocks();
+    EXPECT_TRUE(leaked.empty()) << "Setup has left these blocks in the pool:\n" << leaked;
+    return true;
+  }
+
   // Acts until setup is left, `limit` times at most, and returns how often. Then setup is left, and
   // must have freed all that it allocated but what it keeps by design.
   size_t VisitAtRandom(size_t seed, size_t limit) {
@@ -238,27 +263,21 @@ class Faults : public SetupTest {
     sim::Drive& usb = machine.AddUsbDrive();
     for (const char16_t* name : {u"a.cap", u"b\\c.cap", u"b\\d\\e.txt"}) usb.AddFile(name, {1});
     AddThreeBootOptions(machine);
-    machine.PowerOn();
-    LeftInPool left(machine);
-    machine.Press(Delete);
-    EXPECT_TRUE(machine.RunUntil([this] { return IsInSetup(); }));
-    Wait();
+    EXPECT_TRUE(StartSetupWatchingPool());
     GoToStartingPlace(seed);
     RandomUser user(machine, seed);
     size_t actions = 0;
-    for (; actions < limit && IsInSetup() && !left.HasBeenLeft() && !HasFailure(); ++actions) {
+    for (; actions < limit && IsInSetup() && !HasLeftSetup() && !HasFailure(); ++actions) {
       user.Act();
       EXPECT_NE(machine.State(), sim::RunState::Halted);
       EXPECT_FALSE(IsInSetup() && machine.keyboard.Unread() != 0) << "keys are no longer read";
     }
-    if (!HasFailure()) LeaveSetup(left);
-    if (!left.HasBeenLeft() && machine.State() != sim::RunState::Reset) {
-      std::cout << "setup was not left, so what it keeps was not counted\n";
-    }
-    const std::string leaked = left.Blocks();
-    EXPECT_TRUE(leaked.empty()) << "Setup has left these blocks in the pool:\n" << leaked;
+    ExpectNothingLeftInPool();
     return actions;
   }
+
+ private:
+  std::optional<LeftInPool> left_;
 };
 
 // ZELT_RANDOM_ACTIONS and ZELT_RANDOM_SEED give a longer or another run. Each visit to setup has a
@@ -288,6 +307,7 @@ TEST_F(Faults, AStoreThatRefusesEveryWriteIsReportedAndALaterSaveSucceeds) {
   SaveAndReset();
   EXPECT_TRUE(WasReset());
   EXPECT_TRUE(IsFastBootStored());
+  EXPECT_TRUE(ExpectNothingLeftInPool());
 }
 
 TEST_F(Faults, WritesRefusedFromPowerOnStillLetSetupOpen) {
@@ -297,11 +317,15 @@ TEST_F(Faults, WritesRefusedFromPowerOnStillLetSetupOpen) {
   SaveAndReset();
   ASSERT_TRUE(IsInSetup());
   EXPECT_TRUE(Shows(kNotSaved));
+  machine.Press(Enter);
+  EXPECT_TRUE(ExpectNothingLeftInPool());
 }
 
 TEST_F(Faults, AfterAPowerCutAtAnyWriteOfASaveSetupOpensAndPostGoesOnToBoot) {
   for (const size_t done : PlacesAmong(CountWritesOfASave())) {
     const auto cutAndRestart = [&] {
+      // The machine stops in the middle of the save, with all that setup holds still in use, and
+      // memory does not outlast the power: there is nothing to count in this boot.
       InEarlierBoot([&] {
         StartAndEdit();
         machine.variables.CutPowerAfter(done);
@@ -313,9 +337,11 @@ TEST_F(Faults, AfterAPowerCutAtAnyWriteOfASaveSetupOpensAndPostGoesOnToBoot) {
         EXPECT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Booting; }));
         return 0;
       }));
-      StartSetup();
+      // Setup reads what the cut left in the stores, and is then left without saving.
+      EXPECT_TRUE(StartSetupWatchingPool());
       OpenForm("Boot");
       EXPECT_EQ(RowValue("Fast Boot"), IsFastBootStored() ? "Enabled" : "Disabled");
+      EXPECT_TRUE(ExpectNothingLeftInPool());
       return 0;
     };
     ASSERT_TRUE(InSeparateBoot(cutAndRestart)) << "after " << done << " writes";
@@ -335,6 +361,8 @@ TEST_F(Faults, ASaveThatIsRefusedAnAllocationStoresTheEditOrSaysSo) {
       RefuseAllocationsAfter(successes);
       SaveAndReset();
       EXPECT_TRUE(WasReset() ? IsFastBootStored() : IsInSetup() && Shows(kNotSaved));
+      if (!WasReset()) machine.Press(Enter);
+      EXPECT_TRUE(ExpectNothingLeftInPool());
       return 0;
     };
     ASSERT_TRUE(InSeparateBoot(save)) << "after " << successes << " allocations";
@@ -343,10 +371,7 @@ TEST_F(Faults, ASaveThatIsRefusedAnAllocationStoresTheEditOrSaysSo) {
 
 TEST_F(Faults, AnAllocationRefusedOnTheWayIntoSetupCrashesNothing) {
   const auto enterSetup = [this] {
-    machine.PowerOn();
-    machine.Press(Delete);
-    machine.RunUntil([this] { return IsInSetup(); });
-    Wait();
+    StartSetupWatchingPool();
     return machine.pool.Mark();
   };
   const size_t first = machine.pool.Mark();
@@ -354,8 +379,12 @@ TEST_F(Faults, AnAllocationRefusedOnTheWayIntoSetupCrashesNothing) {
     const auto tour = [&] {
       RefuseAllocationsAfter(successes);
       enterSetup();
-      if (IsInSetup()) machine.Press({Right, Down, Right, Down, Enter, Esc, F10, Enter});
+      const bool opened = IsInSetup();
+      if (opened) machine.Press({Right, Down, Right, Down, Enter, Esc, F10, Enter});
       EXPECT_NE(machine.State(), sim::RunState::Halted);
+      // Left by the reset of the save, or by POST going on when setup could not open; not at all
+      // when the driver or POST did not get as far as Del.
+      EXPECT_TRUE(ExpectNothingLeftInPool() || !opened);
       return 0;
     };
     ASSERT_TRUE(InSeparateBoot(tour)) << "after " << successes << " allocations";
