@@ -5,7 +5,9 @@
 #include "engine/ports.h"
 #include "pages/actions/confirmations.h"
 #include "pages/model/page_display.h"
+#include "pages/popups/message_box_page.h"
 #include "pages/questions/form_navigation.h"
+#include "platform/protocols/post_services.h"
 
 namespace {
 
@@ -16,6 +18,13 @@ void AskUser(void (*confirm)()) {
 
 void DiscardShownForm() { DiscardPageValues(gCurrentPageId); }
 
+// A change that did not reach its store is reported, and the form stays with the values it shows.
+bool SubmitShownForm() {
+  if (!IsError(SubmitPageValues(gCurrentPageId))) return true;
+  if (gCurrentPageNode) ShowMessageBox(kSaveFailedBox, MessageBoxType::kOk);
+  return false;
+}
+
 }  // namespace
 
 EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
@@ -24,14 +33,13 @@ EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT: AskUser(ConfirmSaveAndExit); break;
     case EFI_BROWSER_ACTION_REQUEST_EXIT: AskUser(ConfirmExitWithoutSaving); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-      SubmitPageValues(gCurrentPageId);
-      GoToParentPage();
+      if (SubmitShownForm()) GoToParentPage();
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
       DiscardShownForm();
       GoToParentPage();
       break;
-    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(gCurrentPageId); break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitShownForm(); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD: DiscardShownForm(); break;
     default: break;
   }
