@@ -45,7 +45,8 @@ class QemuConfig:
     options: str = ""  # switches for the board's optional parts
     network: str = ""  # a -netdev back end; no network card when empty
     files: dict = field(default_factory=dict)  # by name, for the board to read
-    resolution: tuple = (1024, 768)
+    resolution: tuple = (1024, 768)  # the screen while setup runs, to which the pointer is mapped
+    card: str = ""  # a -device for the display; empty: a VGA card whose first mode is `resolution`
     display: list = field(default_factory=lambda: ["-display", "none"])
     extra_args: list = field(default_factory=list)
     secure_boot: bool = False  # the host that enforces Secure Boot
@@ -84,7 +85,7 @@ class QemuConfig:
             "-machine", "q35,smm=on" if self.secure_boot else "q35", "-accel", "tcg", "-m", "512",
             "-drive", f"if=pflash,format=raw,readonly=on,file={self.host_code}",
             "-drive", f"if=pflash,format=raw,file={_escape(self.store)}",
-            "-device", f"VGA,xres={width},yres={height}",
+            "-device", self.card or f"VGA,xres={width},yres={height}",
             "-device", f"pci-testdev,romfile={_escape(self.rom)}",
             "-device", "qemu-xhci,id=xhci", "-device", "usb-tablet",
             "-qmp", f"unix:{_escape(self.qmp_socket)},server=on,wait=off",

@@ -87,18 +87,22 @@ bool HasUnsavedValue(uint32_t index) {
   const ByteView edited = gVariableCache.View(index);
   const Buffer stored = GetSetupVariable(index);
   if (stored) return !SameBytes(edited, stored.View());
-  // A store that gives nothing was edited from the defaults, or went away with its driver.
-  const bool hasOwner = IsEfiVarStore(index) || FindPageByHandle(gVariableList[index].hiiHandle);
-  return hasOwner && !SameBytes(edited, gStdDefaultsCache.View(index));
+  // Another driver is only sent a change, which is lost unless the driver went away.
+  if (!IsEfiVarStore(index)) return FindPageByHandle(gVariableList[index].hiiHandle) != nullptr;
+  // A variable that does not exist was edited from the defaults.
+  return !SameBytes(edited, gStdDefaultsCache.View(index));
 }
 
 EFI_STATUS SaveVariable(uint32_t index) {
   if (index == kBootOrderVariable) return SaveBootOptions();
   if (index == kDriverOrderVariable) return SaveDriverOptions();
   if (index == kLegacyDevOrderVariable) return SaveLegacyDevOrder();
-  if (gVariableCache.View(index).empty()) return EFI_SUCCESS;
+  // A driver may act on every configuration it is sent, such as making a boot option of it.
+  if (gVariableCache.View(index).empty() || !DiffersFromBaseline(index)) return EFI_SUCCESS;
   const EFI_STATUS status = SetSetupVariable(index, gVariableCache.View(index));
-  return IsError(status) && HasUnsavedValue(index) ? status : EFI_SUCCESS;
+  if (IsError(status) && HasUnsavedValue(index)) return status;
+  RenewBaseline(index);
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS SaveAllVariables() {

@@ -64,18 +64,31 @@ bool CopyPlaces(ByteSpan to, ByteView from, const std::vector<VALUE_PLACE>& plac
   return allFit;
 }
 
-// `apply` gets each variable that has a question on the pages and a stored value.
+bool HasChange(uint32_t index, const std::vector<VALUE_PLACE>& places) {
+  return std::ranges::any_of(places, [index](const VALUE_PLACE& place) {
+    return DiffersFromBaseline(index, place.offset, place.width);
+  });
+}
+
+// The driver now holds the edited bytes of these places, as far as its store reaches.
+void RenewPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places, size_t storeSize) {
+  for (const auto [offset, width] : places) {
+    if (offset + width <= storeSize) RenewBaseline(index, offset, width);
+  }
+}
+
+// `apply` gets each variable that has a question on the pages and an edit entry.
 template <typename Apply>
-EFI_STATUS ForEachStoredVariable(size_t pageId, Apply apply) {
+EFI_STATUS ForEachVariable(size_t pageId, Apply apply) {
   const PAGE_INFO* page = GetPageRecord(pageId);
   if (!page) return EFI_INVALID_PARAMETER;
   if (!page->IsLive()) return EFI_NOT_FOUND;
   const ValuePlaces places = CollectValues(pageId);
   FirstError result;
   for (uint32_t index = 0; index < places.size(); ++index) {
-    if (places[index].empty()) continue;
-    Buffer stored = GetSetupVariable(index);
-    if (stored && gVariableCache.Entry(index)) result.Note(apply(index, stored, places[index]));
+    if (!places[index].empty() && gVariableCache.Entry(index)) {
+      result.Note(apply(index, places[index]));
+    }
   }
   return result.Status();
 }
@@ -83,16 +96,27 @@ EFI_STATUS ForEachStoredVariable(size_t pageId, Apply apply) {
 }  // namespace
 
 EFI_STATUS SubmitPageValues(size_t pageId) {
-  return ForEachStoredVariable(pageId, [](uint32_t index, Buffer& stored, const auto& places) {
+  return ForEachVariable(pageId, [](uint32_t index, const auto& places) -> EFI_STATUS {
+    // Another driver may act on every configuration it is sent, so it gets only a change.
+    const bool isRouted = !IsEfiVarStore(index);
+    if (isRouted && !HasChange(index, places)) return EFI_SUCCESS;
+    Buffer stored = GetSetupVariable(index);
+    // The change cannot be merged into what the driver holds, and would be lost.
+    if (!stored) return isRouted ? EFI_NOT_FOUND : EFI_SUCCESS;
     const bool allFit = CopyPlaces(stored.Span(), gVariableCache.View(index), places);
     const EFI_STATUS status = WriteVariableStore(index, stored.View());
-    return IsError(status) || allFit ? status : EFI_BAD_BUFFER_SIZE;
+    if (IsError(status)) return status;
+    RenewPlaces(index, places, stored.size());
+    return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
   });
 }
 
 EFI_STATUS DiscardPageValues(size_t pageId) {
-  return ForEachStoredVariable(pageId, [](uint32_t index, Buffer& stored, const auto& places) {
+  return ForEachVariable(pageId, [](uint32_t index, const auto& places) -> EFI_STATUS {
+    const Buffer stored = GetSetupVariable(index);
+    if (!stored) return EFI_SUCCESS;
     const bool allFit = CopyPlaces(gVariableCache.Entry(index)->Span(), stored.View(), places);
+    RenewPlaces(index, places, stored.size());
     return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
   });
 }

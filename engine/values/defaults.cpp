@@ -167,6 +167,9 @@ void GrowValueCaches(EFI_HII_HANDLE hiiHandle, size_t firstNewVariable) {
                            : lacksValue[control.variableIndex];
     if (isNew) WriteQuestionDefault(gVariableCache, control, control.standardDefault);
   });
+  for (size_t index = firstNewVariable; index < gVariableList.size(); ++index) {
+    RenewBaseline(static_cast<uint32_t>(index));
+  }
 }
 
 EFI_STATUS ApplyDefaultsFromControls(VARIABLE_CACHE& cache, DefaultKind kind) {

@@ -145,7 +145,10 @@ EFI_STATUS RefreshControlValue(const CONTROL_INFO& control) {
   std::vector<uint8_t> cached(width);
   ReadCacheValue(gVariableCache, index, offset, cached);
   if (!SameBytes(cached, stored.View())) {
-    return WriteCacheValue(gVariableCache, index, offset, stored.View());
+    const EFI_STATUS status = WriteCacheValue(gVariableCache, index, offset, stored.View());
+    // What the driver reports of itself is no change to send it back.
+    if (!IsError(status)) RenewBaseline(index, offset, width);
+    return status;
   }
   return control.interactive ? CallQuestionCallback(control, CallbackRequest::Retrieve)
                              : EFI_SUCCESS;

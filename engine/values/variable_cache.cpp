@@ -24,6 +24,9 @@ constexpr uint32_t kResetNoticeVarStoreId = 0xF017;
 constexpr std::pair<uint32_t, uint32_t> kBookkeepingVariables[] = {
     {4, 4}, {9, 15}, {17, 20}, {22, 22}, {24, 30}};
 
+// By variable index; only other drivers' varstores have an entry.
+VARIABLE_CACHE gBaseline;
+
 bool IsSetting(uint32_t index) {
   return std::ranges::none_of(kBookkeepingVariables, [index](const auto& range) {
     return index >= range.first && index <= range.second;
@@ -51,6 +54,17 @@ void UpdateSnapshotPageCount() {
   if (entry && !IsError(GetVariableValue(kDynamicPageCountVariable, 0, sizeof(count), &count))) {
     WriteAt(entry->Span(), 0, count);
   }
+}
+
+// The bytes of a range that an entry has; fewer, or none, near its end.
+ByteView Range(ByteView entry, size_t offset, size_t width) {
+  if (offset >= entry.size()) return {};
+  return entry.subspan(offset, std::min(width, entry.size() - offset));
+}
+
+void RenewAllBaselines() {
+  gBaseline = {};
+  for (uint32_t index = 0; index < gVariableCache.entries.size(); ++index) RenewBaseline(index);
 }
 
 EFI_STATUS FillFromFallback(const VARIABLE_CACHE& fallback) {
@@ -149,7 +163,33 @@ Buffer GetVariableOrCache(uint32_t index, size_t maxSize) {
 void ReloadCacheEntry(VARIABLE_CACHE& cache, uint32_t index) {
   Buffer stored = GetSetupVariable(index);
   VARIABLE_CACHE_ENTRY* entry = cache.Entry(index);
-  if (stored && entry) *entry = std::move(stored);
+  if (!stored || !entry) return;
+  *entry = std::move(stored);
+  if (&cache == &gVariableCache) RenewBaseline(index);
+}
+
+bool DiffersFromBaseline(uint32_t index, size_t offset, size_t width) {
+  if (IsEfiVarStore(index)) return true;
+  const ByteView edited = gVariableCache.View(index);
+  const ByteView baseline = gBaseline.View(index);
+  if (width == SIZE_MAX) return !SameBytes(edited, baseline);
+  return !SameBytes(Range(edited, offset, width), Range(baseline, offset, width));
+}
+
+void RenewBaseline(uint32_t index, size_t offset, size_t width) {
+  if (index >= gVariableCache.entries.size() || IsEfiVarStore(index)) return;
+  if (gBaseline.entries.size() <= index) gBaseline.entries.resize(gVariableCache.entries.size());
+  const ByteView edited = gVariableCache.View(index);
+  if (width == SIZE_MAX) {
+    CopyEntry(gBaseline.entries[index], edited);
+    return;
+  }
+  const ByteView bytes = Range(edited, offset, width);
+  VARIABLE_CACHE_ENTRY& entry = gBaseline.entries[index];
+  if (bytes.empty() ||
+      (offset + bytes.size() > entry.size() && !entry.Resize(offset + bytes.size())))
+    return;
+  CopyBytes(entry.Span().subspan(offset), bytes);
 }
 
 void RefreshVariableCacheEntry(uint32_t index) {
@@ -173,11 +213,14 @@ EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* fallback) {
   gVariableCache = std::move(loaded);
   if (fallback) status = FillFromFallback(*fallback);
   MarkDisabledOptions(gVariableCache);
+  // A value that a driver did not give comes from the fallback, and is no change either.
+  RenewAllBaselines();
   return status;
 }
 
 void FreeVariableCache() {
   gVariableCache = {};
+  gBaseline = {};
   UndoOptionDeletions();
 }
 

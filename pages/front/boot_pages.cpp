@@ -1,5 +1,7 @@
 #include "pages/front/boot_pages.h"
 
+#include <algorithm>
+
 #include "engine/base/hii_strings.h"
 #include "engine/boot_options/boot_options.h"
 #include "engine/commit/message_boxes.h"
@@ -132,6 +134,34 @@ void BootEntry(uint16_t index) {
   ReturnToFormPage();
 }
 
+// The stored order may also name options that another driver made while setup ran, which are
+// loaded at the next boot. They get no item, and keep their places when the order is saved.
+bool IsFirstLoadedPlace(const IdList& order, IdList::const_iterator place) {
+  return BootOptionByNumber(*place) && std::find(order.begin(), place, *place) == place;
+}
+
+IdList ListLoadedOptions(const IdList& order) {
+  IdList listed;
+  for (auto place = order.begin(); place != order.end(); ++place) {
+    if (IsFirstLoadedPlace(order, place)) listed.push_back(*place);
+  }
+  return listed;
+}
+
+// The places of the options that `moved` names take its order; the other entries stay.
+IdList PlaceMovedOptions(const IdList& order, IdList moved) {
+  const IdList listed = ListLoadedOptions(order);
+  std::erase_if(moved,
+                [&listed](uint16_t number) { return std::ranges::count(listed, number) == 0; });
+  IdList placed = order;
+  auto next = moved.begin();
+  for (auto place = order.begin(); place != order.end() && next != moved.end(); ++place) {
+    if (IsFirstLoadedPlace(order, place) && std::ranges::count(moved, *place) != 0)
+      placed[place - order.begin()] = *next++;
+  }
+  return placed;
+}
+
 // Else the next save would put the old order back.
 void StoreInEditCache(const IdList& order) {
   VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(kBootOrderVariable);
@@ -163,7 +193,7 @@ void OpenBootPriorityPage() {
   if (!strip) return;
   State().pendingOrder.clear();
   FillReorderStrip(
-      *strip, ReadStoredBootOrder(),
+      *strip, ListLoadedOptions(ReadStoredBootOrder()),
       [strip](uint16_t number) { AppendBootOptionItem(*strip, number, kEntryStyle, kEntryImages); },
       [](const IdList& order) { State().pendingOrder = order; });
   ShowBootPriorityPage();
@@ -172,7 +202,10 @@ void OpenBootPriorityPage() {
 void ShowBootPriorityPage() { ShowPage(State().priorityPage); }
 
 void SaveBootPriorityOrder() {
-  const IdList order = std::exchange(State().pendingOrder, {});
+  const IdList moved = std::exchange(State().pendingOrder, {});
+  const IdList stored = ReadStoredBootOrder();
+  IdList order = moved.empty() ? IdList{} : PlaceMovedOptions(stored, moved);
+  if (order == stored) order.clear();
   const bool failed =
       !order.empty() && IsError(WriteVariable(u"BootOrder", EFI_GLOBAL_VARIABLE,
                                               kStoredRuntimeVariable, BytesOfRange(order)));

@@ -6,7 +6,7 @@ void BuildBootDevicePage();
 void ShowBootDevicePage();
 
 void BuildBootPriorityPage();
-// With the order as it is stored.
+// With the options that setup loaded, in their stored order.
 void OpenBootPriorityPage();
 // With the items where the user left them.
 void ShowBootPriorityPage();

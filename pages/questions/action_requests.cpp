@@ -5,7 +5,9 @@
 #include "engine/ports.h"
 #include "pages/actions/confirmations.h"
 #include "pages/model/page_display.h"
+#include "pages/popups/message_box_page.h"
 #include "pages/questions/form_navigation.h"
+#include "platform/protocols/post_services.h"
 
 namespace {
 
@@ -14,24 +16,31 @@ void AskUser(void (*confirm)()) {
   if (gCurrentPageNode) confirm();
 }
 
+// A change that did not reach its store is reported, and the form stays with the values it shows.
+bool SubmitForm(size_t pageId) {
+  if (!IsError(SubmitPageValues(pageId))) return true;
+  if (gCurrentPageNode) ShowMessageBox(kSaveFailedBox, MessageBoxType::kOk);
+  return false;
+}
+
 }  // namespace
 
-// A discard is of the question's own form even where another form shows it, as the Starlist tab
-// and the search results do: the form that happens to be open may hold edits of its own.
+// A submit or a discard is of the question's own form even where another form shows it, as the
+// Starlist tab and the search results do: the form that happens to be open may hold edits of its
+// own, or none of the question's.
 EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request, size_t pageId) {
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET: AskUser(ConfirmResetWithoutSaving); break;
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT: AskUser(ConfirmSaveAndExit); break;
     case EFI_BROWSER_ACTION_REQUEST_EXIT: AskUser(ConfirmExitWithoutSaving); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-      SubmitPageValues(gCurrentPageId);
-      GoToParentPage();
+      if (SubmitForm(pageId)) GoToParentPage();
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
       DiscardPageValues(pageId);
       GoToParentPage();
       break;
-    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(gCurrentPageId); break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitForm(pageId); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD: DiscardPageValues(pageId); break;
     default: break;
   }

@@ -1,4 +1,6 @@
 // One run of the graphical setup, from the choice of a graphics mode to the reset.
+#include <optional>
+
 #include "engine/callbacks/callback_context.h"
 #include "engine/forms/page_builder.h"
 #include "engine/hooks/hooks.h"
@@ -32,6 +34,7 @@
 namespace {
 
 constexpr uint32_t kSetupScreenWidth = 1024;
+constexpr uint32_t kSetupScreenHeight = 768;
 constexpr uint32_t kUserSetupProgressCode = 0x03050007;
 
 constexpr uint8_t kFullResetWanted = 0x08;
@@ -39,16 +42,25 @@ constexpr uint8_t kFullReset = 0x0E;
 
 bool gSetupEnterSignalled = false;
 
+// The layouts are drawn for 1024 x 768, so that mode is taken wherever the display lists it;
+// else the first mode as wide as the layouts, which are then scaled to its height; else the
+// current mode, scaled both ways. A failed query ends the list.
 void SelectGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL* display) {
-  for (uint32_t mode = 0;; ++mode) {
+  if (!display->Mode) return;
+  std::optional<uint32_t> chosen;
+  for (uint32_t mode = 0; mode < display->Mode->MaxMode; ++mode) {
     EFI_GRAPHICS_OUTPUT_MODE_INFORMATION* info = nullptr;
     size_t size = 0;
-    if (IsError(display->QueryMode(display, mode, &size, &info))) return;
+    if (IsError(display->QueryMode(display, mode, &size, &info))) break;
     const PoolPtr<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION> owned(info);
     if (info->HorizontalResolution != kSetupScreenWidth) continue;
-    if (mode != display->Mode->Mode) display->SetMode(display, mode);
-    return;
+    if (!chosen) chosen = mode;
+    if (info->VerticalResolution == kSetupScreenHeight) {
+      chosen = mode;
+      break;
+    }
   }
+  if (chosen && *chosen != display->Mode->Mode) display->SetMode(display, *chosen);
 }
 
 bool HasUsableMode(const EFI_GRAPHICS_OUTPUT_PROTOCOL& display) {

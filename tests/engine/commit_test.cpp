@@ -4,6 +4,7 @@
 #include "engine/commit/option_orders.h"
 #include "engine/commit/page_values.h"
 #include "engine/commit/user_defaults.h"
+#include "engine/forms/package_changes.h"
 #include "engine/model/setup_run.h"
 #include "platform/protocols/commit_events.h"
 #include "tests/engine/forms_fixture.h"
@@ -130,6 +131,33 @@ TEST_F(Commit, ANetworkCardThatKeepsNoneOfItsNamesFailsOnlyTheSaveOfAChangedOne)
   EXPECT_THAT(notices, ElementsAre("ERROR: Some settings could not be saved."));
   EXPECT_EQ(Stored(u"Setup"), Bytes{0});
   EXPECT_EQ(GetQuestionText(Control(2)), u"1400");
+}
+
+// A driver may make something of every configuration it is sent, as the host's HTTP boot driver
+// makes a boot option: it is sent a change once, whenever its form came and however the value
+// reached setup.
+TEST_F(Commit, AnotherDriverIsSentOnlyAChangeAndThatOnce) {
+  FormDriver& early = AddForm({Numeric({1})}, {4});
+  Enter();
+  FormDriver& late =
+      AddDriver(FormSet(kOtherGuid, {VarStore(1, kOtherGuid, "Data", 1), Form(1, {Numeric({2})})}));
+  late.block = {6};
+  DrainPackageNotifyQueue();
+  EXPECT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_EQ(early.routes + late.routes, 0u);
+
+  Set(2, 7);
+  for (int save = 0; save < 2; ++save) EXPECT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_EQ(late.block, Bytes{7});
+  EXPECT_EQ(late.routes, 1u);
+
+  // What a driver reports of itself is no change to send it back.
+  late.block = {9};
+  ASSERT_EQ(RefreshControlValue(Control(2)), EFI_SUCCESS);
+  EXPECT_EQ(Value(2), 9u);
+  EXPECT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_EQ(late.routes, 1u);
+  EXPECT_EQ(early.routes, 0u);
 }
 
 TEST_F(Commit, PreviousValuesDropEditsAndTheResetUnlessSomethingWasSaved) {
@@ -309,6 +337,7 @@ TEST_F(Commit, APageSubmitsOrDiscardsItsOwnValuesAndThoseOfItsSubmenus) {
   DiscardPageValues(Page(2).pageId);
   EXPECT_EQ(Value(3), 5u);
 
+  Set(4, 1);  // a change that its store is too short for
   EXPECT_EQ(SubmitPageValues(Page(4).pageId), EFI_BAD_BUFFER_SIZE);
   EXPECT_EQ(DiscardPageValues(Page(4).pageId), EFI_BAD_BUFFER_SIZE);
   driver.routeStatus = EFI_DEVICE_ERROR;

@@ -83,6 +83,7 @@ class FormDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
   ifr::Bytes block;                                 // its one buffer varstore; none when empty
   std::map<std::u16string, std::u16string> values;  // its names, with their hexadecimal values
   EFI_STATUS routeStatus = EFI_SUCCESS;
+  size_t routes = 0;  // configurations it was sent, taken or not
   std::function<EFI_STATUS(const Call&)> onCallback = [](const Call&) { return EFI_UNSUPPORTED; };
 
  private:
@@ -106,6 +107,7 @@ class FormDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
 
   static EFI_STATUS Route(Self* self, const char16_t* configuration, const char16_t** progress) {
     FormDriver& driver = Of(self);
+    ++driver.routes;
     if (IsError(driver.routeStatus)) return driver.routeStatus;
     if (!FindConfigElement(configuration, u"OFFSET")) {
       const std::u16string_view text = configuration;

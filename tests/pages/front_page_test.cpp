@@ -94,4 +94,18 @@ TEST_F(FrontPage, ThePriorityPageStoresItsOrderAndALaterSaveKeepsIt) {
   EXPECT_EQ(Stored(u"Boot0003", EFI_GLOBAL_VARIABLE).at(0) & LOAD_OPTION_ACTIVE, 0u);
 }
 
+// Such an option is loaded at the next boot. Until then it has no item, and keeps its place.
+TEST_F(FrontPage, AnOptionThatAnotherDriverMadeDuringSetupKeepsItsPlace) {
+  AddOption(1, "One");
+  AddOption(2, "Two");
+  Open();
+  AddOption(3, "Late");
+  machine.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, Words({1, 3, 2}));
+  Choose("Boot Priority");
+  DragOnto("Two", "One");
+  machine.Press(Esc);
+  Click("Ok");
+  EXPECT_EQ(StoredBootOrder(), Words({2, 3, 1}));
+}
+
 }  // namespace

@@ -152,12 +152,15 @@ TEST_F(Search, AFoundRowIsEdited) {
 }
 
 // A driver whose form belongs to the board's main form set, as a chipset's or a card's may, so that
-// its questions can be favourites and be found. It discards its form when its choice changes.
-class DiscardingDriver : public SetupTest {
+// its questions can be favourites and be found. When its choice is changed it asks for something
+// to be done with its form: by default, to discard it.
+class FormRequestDriver : public SetupTest {
  protected:
   static constexpr EFI_FORM_ID kFormId = 20001;
 
-  void StartWithDriver() {
+  void StartWithDriver(
+      EFI_BROWSER_ACTION action = EFI_BROWSER_ACTION_CHANGING,
+      EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD) {
     using namespace ifr;
     const FormDriver::Strings strings = {{kFormId, u"Lamp"},
                                          {10, u"Lamp Colour"},
@@ -171,9 +174,8 @@ class DiscardingDriver : public SetupTest {
                                 Checkbox({11, 1})})}),
         strings);
     driver->block = {0, 0};
-    driver->onCallback = [](const FormDriver::Call& call) {
-      if (call.action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
-      *call.request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD;
+    driver->onCallback = [action, request](const FormDriver::Call& call) {
+      if (call.action == action) *call.request = request;
       return EFI_SUCCESS;
     };
     machine.variables.Set(u"CheckFavDelAll", ZELT_VARIABLE_GUID, {1});
@@ -194,7 +196,7 @@ class DiscardingDriver : public SetupTest {
   std::optional<FormDriver> driver;
 };
 
-TEST_F(DiscardingDriver, AFavouriteEditedOnTheStarlistTabIsDiscardedWithItsForm) {
+TEST_F(FormRequestDriver, AFavouriteEditedOnTheStarlistTabIsDiscardedWithItsForm) {
   StartWithDriver();
   for (const EFI_QUESTION_ID id : {10, 11}) {
     ASSERT_TRUE(AddFavourite(*FindControlByQuestionId(FindPageByForm(kFormId)->pageId, id)));
@@ -212,7 +214,7 @@ TEST_F(DiscardingDriver, AFavouriteEditedOnTheStarlistTabIsDiscardedWithItsForm)
 }
 
 // The form that was open when the search began is not the one that the driver discards.
-TEST_F(DiscardingDriver, AFoundQuestionIsDiscardedWithItsFormAndNotWithTheOpenOne) {
+TEST_F(FormRequestDriver, AFoundQuestionIsDiscardedWithItsFormAndNotWithTheOpenOne) {
   StartWithDriver();
   OpenForm("Main");
   TypeInto("Asset Tag", u"lab7");
@@ -228,6 +230,16 @@ TEST_F(DiscardingDriver, AFoundQuestionIsDiscardedWithItsFormAndNotWithTheOpenOn
   EXPECT_EQ(RowValue("Asset Tag"), "lab7");
   machine.Press({F10, Enter});
   EXPECT_EQ(driver->block, (ifr::Bytes{0, 0}));
+}
+
+// The open tab holds none of the question's form, which is the one to store.
+TEST_F(FormRequestDriver, AnApplyAskedOnTheStarlistTabStoresTheQuestionsForm) {
+  StartWithDriver(EFI_BROWSER_ACTION_CHANGED, EFI_BROWSER_ACTION_REQUEST_FORM_APPLY);
+  ASSERT_TRUE(AddFavourite(*FindControlByQuestionId(FindPageByForm(kFormId)->pageId, 10)));
+  OpenForm("Starlist");
+  Choose("Lamp Colour", "Green");
+  EXPECT_EQ(driver->block, (ifr::Bytes{1, 0}));
+  EXPECT_EQ(RowValue("Lamp Colour"), "Green");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 """The setup engine against forms and HII services that nobody here wrote."""
 
 import re
+import uuid
 
 from machine import bootable
 from qemu_launcher import ISOLATED_NETWORK
 from setup_screen import SetupUser
+from variable_store import GLOBAL_GUID
 
 MODEL = r"host forms: (\d+) form sets, (\d+) pages, (\d+) hidden controls: (.*)"
 EDIT = r"host forms: found '(.*)', edit: (.*), save: (.*)"
@@ -19,6 +21,13 @@ LINE_GAP = 4
 # Rows above the last of the Advanced tab, the lighting controller, which is another driver too.
 IPV4_FORM_ROW = 3
 PLATFORM_FORM_ROW = 6
+BOOT_VARIABLE = re.compile(r"Boot[0-9A-F]{4}|BootOrder")
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+SETUP_MODE, BRISK_MODE = 450, 1
+# The value of the platform form's resolution question.
+RESOLUTION = (456, 208, 782, 236)
+# The one button of a notice stands above the buttons of the save review.
+NOTICE_BUTTON, AMBER = (495, 545), (0xF2, 0xB7, 0x00)
 
 
 def test_host_forms_parse_and_a_saved_value_survives_a_reset(machine):
@@ -87,3 +96,71 @@ def test_the_host_platform_forms_commit_leaves_the_form(machine):
     assert form_lines(user) == 5
     user.press("down", "down", "ret")
     assert form_lines(user) > 5
+
+
+def boot_variables(machine):
+    """Each Boot#### and the BootOrder, as the variable store now holds them."""
+    return {
+        variable.name: variable.data
+        for variable in machine.variables.all()
+        if variable.guid == uuid.UUID(GLOBAL_GUID) and BOOT_VARIABLE.fullmatch(variable.name)
+    }
+
+
+def save_and_enter_again(user):
+    """F10 and Ok: the save review saves, and the machine resets into setup again."""
+    user.open_popup("f10")
+    user.machine.press("ret")
+    user.machine.wait_for_reset()
+    user.enter_setup()
+
+
+def test_saves_without_a_change_leave_the_boot_options_as_they_were(machine):
+    # As `make run` has it, the network card brings the host's HTTP boot driver, which makes a boot
+    # option of every configuration that it is sent. The disk has a boot option of the board's.
+    machine.config.network = ISOLATED_NETWORK
+    machine.add_disk(bootable("host_forms"))
+    user = SetupUser(machine).power_on()
+    before = boot_variables(machine)
+    assert before, "the disk has no boot option"
+    user.click_tab("Boot")
+    shown = form_lines(user)
+
+    for _ in range(3):
+        save_and_enter_again(user)
+    user.click_tab("Boot")
+    assert form_lines(user) == shown
+    assert boot_variables(machine) == before
+
+    # A board setting that changes is written, and still no option is made: Boot Configuration,
+    # whose Setup Mode becomes Brisk Mode.
+    user.down()
+    user.press("ret")
+    user.down(3)
+    user.press("ret", "down", "ret")
+    user.open_popup("f10")
+    machine.press("ret")
+    machine.wait_for_reset()
+    machine.stop()
+    assert machine.variables.get("Setup", SETUP_GUID)[SETUP_MODE] == BRISK_MODE
+    assert boot_variables(machine) == before
+
+
+def test_a_commit_that_the_platform_driver_refuses_is_reported_and_the_value_stays(machine):
+    user = open_other_driver(machine, PLATFORM_FORM_ROW)
+    assert form_lines(user) == 5
+    user.press("down")
+    before = machine.screenshot().crop(RESOLUTION)
+    user.press("ret", "down", "ret")
+    chosen = machine.wait_for_still_screen(FORM_TEXT).crop(RESOLUTION)
+    assert chosen.tobytes() != before.tobytes()
+
+    # The driver keeps no value of its storage's name: setup says so, and stays on the form.
+    user.press("down")
+    machine.press("ret")
+    machine.wait_for_screen(lambda screen: screen.getpixel(NOTICE_BUTTON) == AMBER, "the notice")
+    machine.press("ret")
+    user.wait_for_form()
+    assert form_lines(user) == 5
+    user.press("up")
+    assert machine.wait_for_still_screen(FORM_TEXT).crop(RESOLUTION).tobytes() == chosen.tobytes()

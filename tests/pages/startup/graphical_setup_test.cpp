@@ -110,13 +110,10 @@ TEST_F(GraphicalSetup, LeavesNothingBehindHoweverOftenItRuns) {
   EXPECT_EQ(machine.display.PixelAt(500, 300), 0u);
 }
 
-TEST_F(GraphicalSetup, TakesTheFirstModeThatIsWideEnoughAndResetsAsTheChipsetAsks) {
-  machine.display.OfferModes({{800, 600}, {1024, 600}, {1024, 768}});
+TEST_F(GraphicalSetup, ResetsAsTheChipsetAsks) {
   machine.hardware.ports[kResetControlPort] = 0x08;
   machine.StartBoard();
   Run();
-  EXPECT_EQ(machine.display.Height(), 600u);
-  EXPECT_EQ(gScaleY, 0.78125f);
   OpenForm("Exit", {"Discard Changes & Reset"});
   Click("Ok");
   EXPECT_THAT(machine.hardware.WritesTo(sim::Space::Port, kResetControlPort), ElementsAre(0x0E));
@@ -129,17 +126,54 @@ TEST_F(GraphicalSetup, WithoutAPointerItIsNotShown) {
   EXPECT_FALSE(gSetupActive);
 }
 
-TEST_F(GraphicalSetup, WithoutAWideModeItScalesTheCurrentOneAndWithoutAnyItIsNotShown) {
-  machine.display.OfferModes({{800, 600}, {640, 480}});
+// Each list starts in its first mode, as a display that has just been switched on.
+struct DISPLAY_CASE {
+  const char* name;
+  std::vector<sim::Display::Resolution> modes;
+  sim::Display::Resolution taken;
+  float scaleX;
+  float scaleY;
+};
+
+class DisplayModes : public GraphicalSetup, public testing::WithParamInterface<DISPLAY_CASE> {};
+
+TEST_P(DisplayModes, SetupTakesTheModeOfItsLayoutsElseOneAsWideElseScalesTheCurrentOne) {
+  machine.display.OfferModes(GetParam().modes);
   machine.StartBoard();
   Run();
-  EXPECT_EQ(machine.display.Width(), 800u);
-  EXPECT_EQ(gScaleX, 800 / 1024.0f);
+  EXPECT_EQ(machine.display.Width(), GetParam().taken.width);
+  EXPECT_EQ(machine.display.Height(), GetParam().taken.height);
+  EXPECT_EQ(gScaleX, GetParam().scaleX);
+  EXPECT_EQ(gScaleY, GetParam().scaleY);
   OpenForm("Advanced", {"Lighting Controller"});
   EXPECT_EQ(RowValue("Brightness"), "6");
   Leave();
+}
 
+const DISPLAY_CASE kDisplays[] = {
+    {.name = "ShortModeListedFirst",
+     .modes = {{800, 600}, {1024, 600}, {1024, 768}},
+     .taken = {1024, 768},
+     .scaleX = 1.0f,
+     .scaleY = 1.0f},
+    {.name = "OnlyAShortOne",
+     .modes = {{800, 600}, {1024, 600}, {1280, 1024}},
+     .taken = {1024, 600},
+     .scaleX = 1.0f,
+     .scaleY = 600 / 768.0f},
+    {.name = "NoneAsWide",
+     .modes = {{800, 600}, {640, 480}},
+     .taken = {800, 600},
+     .scaleX = 800 / 1024.0f,
+     .scaleY = 600 / 768.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, DisplayModes, testing::ValuesIn(kDisplays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GraphicalSetup, WithoutAnyModeItIsNotShown) {
   machine.display.OfferModes({});
+  machine.StartBoard();
   Run();
   EXPECT_EQ(status, EFI_UNSUPPORTED);
   EXPECT_FALSE(gSetupActive);

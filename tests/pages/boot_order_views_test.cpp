@@ -1,0 +1,106 @@
+// Every list of boot options that setup shows, for options that look alike.
+#include "engine/boot_options/boot_options.h"
+#include "pages/brisk/brisk_mode.h"
+#include "pages/front/front_page.h"
+#include "tests/pages/brisk_test.h"
+
+namespace {
+
+using namespace sim::key;
+
+class BootOrderViews;
+
+struct BOOT_VIEW {
+  const char* name;
+  std::vector<std::string> (BootOrderViews::*open)();
+};
+
+void PrintTo(const BOOT_VIEW& view, std::ostream* out) { *out << view.name; }
+
+class BootOrderViews : public BriskTest, public testing::WithParamInterface<BOOT_VIEW> {
+ protected:
+  // Two options with one description and one path, as a network boot driver makes them, and a disk.
+  BootOrderViews() {
+    AddHttpBootOption(1);
+    AddHttpBootOption(2);
+    AddOption(3, "Disk");
+  }
+
+  // Each is an option of its own, appended to `BootOrder`.
+  void AddHttpBootOption(uint16_t number) {
+    const sim::Bytes path = sim::MakePath({sim::FileNode(u"http")});
+    machine.variables.Set(NameOptionVariable(u"Boot", number).name, EFI_GLOBAL_VARIABLE,
+                          sim::Pack(uint32_t{LOAD_OPTION_ACTIVE},
+                                    static_cast<uint16_t>(path.size()), u"UEFI HTTP", path));
+    machine.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, sim::Pack(StoredBootOrder(), number));
+  }
+
+  // The text of each item, "" for one without.
+  static Texts ItemTexts(const GUI_NODE* list) {
+    Texts texts;
+    for (const GUI_NODE* item : list->children) {
+      const Texts shown = ShownTexts(item);
+      texts.push_back(shown.empty() ? "" : shown.front());
+    }
+    return texts;
+  }
+
+  static const GUI_NODE* FindList(WidgetKind kind) {
+    return FindNodeIf(gCurrentPageNode, [kind](const GUI_NODE& node) { return node.kind == kind; });
+  }
+
+ public:
+  // Each opens its list from Brisk Mode, and gives the text of each row.
+  Texts BriskModeList() { return ItemTexts(FindList(WidgetKind::HorizontalScroll)); }
+
+  Texts BootMenu() {
+    Click("Boot Menu(F8)");
+    Wait();
+    return ShownTexts(FindList(WidgetKind::ListBox));
+  }
+
+  Texts BootTab() {
+    machine.Press(F7);
+    OpenForm("Boot");
+    Texts values;
+    for (const std::string& prompt : RowPrompts()) {
+      if (prompt.starts_with("Boot Option #")) values.push_back(RowValue(prompt));
+    }
+    return values;
+  }
+
+  Texts FrontPageList() {
+    machine.Press(F7);
+    machine.Press(Esc);
+    Click("Ok");
+    MoveFocusTo("Boot Priority", Right);
+    machine.Press(Enter);
+    Wait();
+    return ItemTexts(FindList(WidgetKind::HorizontalScroll));
+  }
+};
+
+TEST_P(BootOrderViews, ListEachOptionOnceWithItsName) {
+  Start();
+  machine.Press(F7);
+  // The network boot driver answers the save with one more such option, after setup wrote the
+  // order. Setup loads it at the next boot.
+  OpenForm("Exit", {"Save Changes"});
+  Click("Ok");
+  AddHttpBootOption(4);
+  machine.Press(F7);
+  Wait();
+  ASSERT_EQ(gCurrentPageNode, gBriskModeRoot);
+
+  EXPECT_THAT((this->*GetParam().open)(), testing::ElementsAre("UEFI HTTP", "UEFI HTTP", "Disk"));
+  Photograph();
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BootOrderViews,
+                         testing::Values(BOOT_VIEW{"BriskMode", &BootOrderViews::BriskModeList},
+                                         BOOT_VIEW{"BootMenu", &BootOrderViews::BootMenu},
+                                         BOOT_VIEW{"BootTab", &BootOrderViews::BootTab},
+                                         BOOT_VIEW{"FrontPage", &BootOrderViews::FrontPageList}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,157 @@
+// What a save sends to other drivers' stores, by every way there is to save.
+#include <algorithm>
+
+#include "engine/model/post_status.h"
+#include "engine/model/setup_run.h"
+#include "tests/engine/form_driver.h"
+#include "tests/pages/setup_test.h"
+
+namespace {
+
+using namespace sim::key;
+
+constexpr char kSaveFailed[] = "Some settings could not be saved.";
+
+class DriverSaves;
+
+struct SAVE_PATH {
+  const char* name;
+  void (DriverSaves::*save)();
+  bool endsSetup;  // no second save follows in the same setup run
+  // What the form's ACTION asks for once it has CHANGED, for the saves from a form.
+  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
+};
+
+// Two cards, each with a choice and an ACTION to commit it, in a store of their own. The first
+// counts what it is sent, as a driver does that makes something of each configuration. The second
+// answers neither a read nor a write of the name that its own form gives its store.
+class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PATH> {
+ public:
+  // The ways to save.
+  void SaveReview() { Confirm(F10); }
+  void SaveAndExit() { ConfirmExitItem("Save Changes & Exit"); }
+  void SaveChanges() { ConfirmExitItem("Save Changes"); }
+  // The ACTION of the form of `committed`.
+  void Commit() {
+    ShowForm(committed);
+    Activate("Commit");
+    Wait();
+  }
+
+ protected:
+  void SetUp() override {
+    card.emplace(Forms(kDriverGuid), Strings(u"Card"));
+    card->block = ifr::Bytes(16);
+    refusing.emplace(Forms(kOtherGuid), Strings(u"Platform"));
+    refusing->routeStatus = EFI_NOT_FOUND;
+    for (FormDriver* driver : {&*card, &*refusing}) {
+      driver->onCallback = [](const FormDriver::Call& call) {
+        if (call.action != EFI_BROWSER_ACTION_CHANGED || call.questionId != kCommit) {
+          return EFI_UNSUPPORTED;
+        }
+        *call.request = GetParam().request;
+        return EFI_SUCCESS;
+      };
+    }
+    StartSetup();
+  }
+
+  static ifr::Bytes Forms(const EFI_GUID& guid) {
+    return ifr::FormSet(
+        guid, {ifr::VarStore(1, guid, "Data", 16),
+               ifr::Form(1, {ifr::OneOf({10, 0}, {ifr::Option(0), ifr::Option(1)}),
+                             ifr::Ask(IfrOp::Action,
+                                      {.id = kCommit, .flags = EFI_IFR_FLAG_CALLBACK, .store = 0},
+                                      {}, uint16_t{0})})});
+  }
+
+  static FormDriver::Strings Strings(std::u16string title) {
+    return {{ifr::kFormSetTitle, std::move(title)},
+            {10, u"Choice"},
+            {12, u"Commit"},
+            {100, u"V0"},
+            {101, u"V1"}};
+  }
+
+  // The Advanced tab keeps the form that was open last.
+  void ShowForm(std::string_view formSet) {
+    OpenForm("Advanced");
+    if (std::ranges::count(RowPrompts(), formSet) == 0) {
+      machine.Press(Esc);
+      Wait();
+    }
+    Activate(formSet);
+    Wait();
+  }
+
+  void Pick(std::string_view formSet, std::string_view option) {
+    ShowForm(formSet);
+    Choose("Choice", option);
+  }
+
+  void Save() { (this->*GetParam().save)(); }
+
+  void Confirm(sim::Key key) {
+    machine.Press({key, Enter});
+    Wait();
+  }
+  void ConfirmExitItem(std::string_view item) {
+    OpenForm("Exit");
+    SelectRow(item);
+    Confirm(Enter);
+  }
+
+  bool InSetup() const {
+    return machine.State() != sim::RunState::Reset && gPostStatus == PostStatus::InSetup;
+  }
+
+  static constexpr EFI_QUESTION_ID kCommit = 12;
+  std::string_view committed = "Card";
+  std::optional<FormDriver> card;
+  std::optional<FormDriver> refusing;
+};
+
+TEST_P(DriverSaves, ASaveWithoutAChangeSendsNothingAndIsNoError) {
+  Save();
+  EXPECT_EQ(card->routes, 0u);
+  EXPECT_EQ(refusing->routes, 0u);
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
+TEST_P(DriverSaves, AChangeIsSentOnceAndASecondSaveSendsNothing) {
+  Pick("Card", "V1");
+  Save();
+  EXPECT_EQ(card->routes, 1u);
+  EXPECT_EQ(card->block[0], 1);
+  EXPECT_EQ(refusing->routes, 0u);
+  if (GetParam().endsSetup) return;
+  Save();
+  EXPECT_EQ(card->routes, 1u);
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
+TEST_P(DriverSaves, AChangeThatTheDriverRefusesIsReportedAndStaysShown) {
+  committed = "Platform";
+  Pick("Platform", "V1");
+  Save();
+  EXPECT_TRUE(Shows(kSaveFailed));
+  machine.Press(Enter);
+  Wait();
+  EXPECT_TRUE(InSetup());
+  EXPECT_FALSE(gChangesSaved);
+  EXPECT_EQ(card->routes, 0u);
+  ShowForm("Platform");
+  EXPECT_EQ(RowValue("Choice"), "V1");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DriverSaves,
+                         testing::Values(SAVE_PATH{"SaveReview", &DriverSaves::SaveReview, true},
+                                         SAVE_PATH{"SaveAndExit", &DriverSaves::SaveAndExit, true},
+                                         SAVE_PATH{"SaveChanges", &DriverSaves::SaveChanges, false},
+                                         SAVE_PATH{"FormSubmitExit", &DriverSaves::Commit, false,
+                                                   EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT},
+                                         SAVE_PATH{"FormApply", &DriverSaves::Commit, false,
+                                                   EFI_BROWSER_ACTION_REQUEST_FORM_APPLY}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
