@@ -48,4 +48,16 @@ class SetupTest : public sim::FirmwareTest {
   void Activate(std::string_view prompt);
   void Choose(std::string_view prompt, std::string_view option);
   void TypeInto(std::string_view prompt, std::u16string_view text);
+
+  // Strikes the key and Enter, which answers the question that the key asks.
+  void Confirm(sim::Key key) {
+    machine.Press({key, sim::key::Enter});
+    Wait();
+  }
+  // Confirms an item of the Exit tab.
+  void ConfirmExitItem(std::string_view item) {
+    OpenForm("Exit");
+    SelectRow(item);
+    Confirm(sim::key::Enter);
+  }
 };

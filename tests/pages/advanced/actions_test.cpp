@@ -20,15 +20,6 @@ class SetupActions : public SetupTest {
     OpenForm("Boot");
     Choose("Fast Boot", "Enabled");
   }
-  void Confirm(sim::Key key) {
-    machine.Press({key, Enter});
-    Wait();
-  }
-  void ConfirmExitItem(std::string_view item) {
-    OpenForm("Exit");
-    SelectRow(item);
-    Confirm(Enter);
-  }
   uint8_t StoredFastBoot() {
     return machine.variables.Get(u"Setup", UVO_SETUP_VARIABLE_GUID).at(kFastBootByte);
   }

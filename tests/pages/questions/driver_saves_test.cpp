@@ -91,16 +91,6 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
 
   void Save() { (this->*GetParam().save)(); }
 
-  void Confirm(sim::Key key) {
-    machine.Press({key, Enter});
-    Wait();
-  }
-  void ConfirmExitItem(std::string_view item) {
-    OpenForm("Exit");
-    SelectRow(item);
-    Confirm(Enter);
-  }
-
   bool InSetup() const {
     return machine.State() != sim::RunState::Reset && gPostStatus == PostStatus::InSetup;
   }
