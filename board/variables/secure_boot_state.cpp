@@ -7,20 +7,8 @@ namespace {
 
 std::optional<SHA256_DIGEST> DigestOf(ByteView certificate) { return Sha256(certificate); }
 
-KEY_STATES ReadKeyStates() {
-  KEY_STATES states{};
-  for (size_t i = 0; i < states.size(); ++i) {
-    const SECURE_BOOT_KEY& key = kSecureBootKeys[i];
-    const Buffer lists = ReadVariable(key.name, key.vendor);
-    if (!lists) continue;
-    // Malformed lists are there all the same, though nothing more can be told of them.
-    states[i] = CountSignatures(lists.View())
-                    ? ClassifyKey(lists.View(),
-                                  ReadVariable(key.defaults, EFI_GLOBAL_VARIABLE).View(), DigestOf)
-                    : KeyState::Present;
-  }
-  return states;
-}
+// Malformed lists are there all the same, though nothing more can be told of them.
+KEY_STATES ReadHostKeyStates() { return *ReadKeyStates(DigestOf, KeyState::Present); }
 
 SECURE_BOOT_SETUP ReadSecureBootSetup() {
   SECURE_BOOT_SETUP setup{};
@@ -42,7 +30,7 @@ EFI_STATUS WriteUnlessStored(const char16_t* name, uint32_t attributes, ByteView
 
 EFI_STATUS PublishSecureBootState() {
   const EFI_STATUS keys =
-      WriteUnlessStored(kKeyStatesVariable, kKeyStatesAttributes, BytesOf(ReadKeyStates()));
+      WriteUnlessStored(kKeyStatesVariable, kKeyStatesAttributes, BytesOf(ReadHostKeyStates()));
   const EFI_STATUS enforcement = WriteUnlessStored(
       kSecureBootSetupVariable, kSecureBootSetupAttributes, BytesOf(ReadSecureBootSetup()));
   return IsError(keys) ? keys : enforcement;

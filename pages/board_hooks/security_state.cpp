@@ -48,17 +48,11 @@ void SetSetupByte(size_t offset, uint8_t value) {
 }  // namespace
 
 void SyncSecureBootKeys() {
-  KEY_STATES states{};
-  for (size_t i = 0; i < states.size(); ++i) {
-    const SECURE_BOOT_KEY& key = kSecureBootKeys[i];
-    const Buffer lists = ReadVariable(key.name, key.vendor);
-    if (!lists) continue;
-    if (!CheckSignatureList(lists.View())) return;
-    states[i] = ClassifyKey(lists.View(), ReadVariable(key.defaults, EFI_GLOBAL_VARIABLE).View());
-  }
+  const std::optional<KEY_STATES> states = ReadKeyStates();
+  if (!states) return;
   WriteVariable(kKeyStatesVariable, SECURE_BOOT_SETUP_FORMSET_GUID, kKeyStatesAttributes,
-                BytesOf(states));
-  UpdateSecureBootState(BytesOf(states));
+                BytesOf(*states));
+  UpdateSecureBootState(BytesOf(*states));
 }
 
 void UpdatePcrBitmap() {

@@ -24,3 +24,5 @@ std::optional<size_t> CheckSignatureList(ByteView lists) { return CountSignature
 KeyState ClassifyKey(ByteView lists, ByteView defaults) {
   return ClassifyKey(lists, defaults, HashCertificate);
 }
+
+std::optional<KEY_STATES> ReadKeyStates() { return ReadKeyStates(HashCertificate); }

@@ -12,3 +12,6 @@ std::optional<size_t> CheckSignatureList(ByteView lists);
 // What checked lists are, compared with the key's default store; the board's hash service makes
 // the digests of their certificates.
 KeyState ClassifyKey(ByteView lists, ByteView defaults);
+
+// The state of every key; nothing when one of them is malformed.
+std::optional<KEY_STATES> ReadKeyStates();

@@ -92,3 +92,21 @@ KeyState ClassifyKey(ByteView lists, ByteView defaults, CertificateDigest digest
   if (defaults.empty() || std::ranges::none_of(split, beginsDefaults)) return KeyState::Present;
   return lists.size() > defaults.size() ? KeyState::DefaultAndMore : KeyState::Default;
 }
+
+std::optional<KEY_STATES> ReadKeyStates(CertificateDigest digest,
+                                        std::optional<KeyState> malformed) {
+  KEY_STATES states{};
+  for (size_t i = 0; i < states.size(); ++i) {
+    const SECURE_BOOT_KEY& key = kSecureBootKeys[i];
+    const Buffer lists = ReadVariable(key.name, key.vendor);
+    if (!lists) continue;
+    if (!CountSignatures(lists.View())) {
+      if (!malformed) return std::nullopt;
+      states[i] = *malformed;
+      continue;
+    }
+    states[i] =
+        ClassifyKey(lists.View(), ReadVariable(key.defaults, EFI_GLOBAL_VARIABLE).View(), digest);
+  }
+  return states;
+}

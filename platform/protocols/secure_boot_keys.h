@@ -57,3 +57,8 @@ using CertificateDigest = std::optional<SHA256_DIGEST> (*)(ByteView certificate)
 // What well-formed lists are, compared with the key's default store. A certificate whose digest is
 // that of one of the test keys makes the key a test key.
 KeyState ClassifyKey(ByteView lists, ByteView defaults, CertificateDigest digest);
+
+// Each key's state, read from the key variables and their default stores. A key whose lists are
+// malformed takes `malformed`; without one, a malformed key means nothing is known of the states.
+std::optional<KEY_STATES> ReadKeyStates(CertificateDigest digest,
+                                        std::optional<KeyState> malformed = std::nullopt);
