@@ -148,17 +148,31 @@ IdList ListLoadedOptions(const IdList& order) {
   return listed;
 }
 
-// The places of the options that `moved` names take its order; the other entries stay.
-IdList PlaceMovedOptions(const IdList& order, IdList moved) {
+// The options that `moved` names take its order in their places; the other entries stay. A moved
+// option that the order has lost since the page was opened, as when another driver deleted it,
+// goes in front of the option that follows it in `moved`, or after the last one.
+IdList PlaceMovedOptions(const IdList& order, const IdList& moved) {
   const IdList listed = ListLoadedOptions(order);
-  std::erase_if(moved,
-                [&listed](uint16_t number) { return std::ranges::count(listed, number) == 0; });
-  IdList placed = order;
+  const auto isPlaced = [&listed](uint16_t number) {
+    return std::ranges::count(listed, number) != 0;
+  };
+  IdList placed;
   auto next = moved.begin();
-  for (auto place = order.begin(); place != order.end() && next != moved.end(); ++place) {
-    if (IsFirstLoadedPlace(order, place) && std::ranges::count(moved, *place) != 0)
-      placed[place - order.begin()] = *next++;
+  size_t afterMoved = SIZE_MAX;
+  for (auto place = order.begin(); place != order.end(); ++place) {
+    if (!IsFirstLoadedPlace(order, place) || std::ranges::count(moved, *place) == 0) {
+      placed.push_back(*place);
+      continue;
+    }
+    // Every such place takes one placed option, and the lost ones that come before it.
+    for (bool took = false; !took && next != moved.end(); ++next) {
+      took = isPlaced(*next);
+      placed.push_back(*next);
+    }
+    afterMoved = placed.size();
   }
+  placed.insert(placed.begin() + static_cast<ptrdiff_t>(std::min(afterMoved, placed.size())), next,
+                moved.end());
   return placed;
 }
 

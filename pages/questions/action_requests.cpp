@@ -27,18 +27,18 @@ bool SubmitForm(size_t pageId) {
 
 // A submit or a discard is of the question's own form even where another form shows it, as the
 // Starlist tab and the search results do: the form that happens to be open may hold edits of its
-// own, or none of the question's.
+// own, or none of the question's. Only the question's form is left, and only where it is shown.
 EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request, size_t pageId) {
   switch (request) {
     case EFI_BROWSER_ACTION_REQUEST_RESET: AskUser(ConfirmResetWithoutSaving); break;
     case EFI_BROWSER_ACTION_REQUEST_SUBMIT: AskUser(ConfirmSaveAndExit); break;
     case EFI_BROWSER_ACTION_REQUEST_EXIT: AskUser(ConfirmExitWithoutSaving); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-      if (SubmitForm(pageId)) GoToParentPage();
+      if (SubmitForm(pageId)) GoToParentPage(pageId);
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
       DiscardPageValues(pageId);
-      GoToParentPage();
+      GoToParentPage(pageId);
       break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitForm(pageId); break;
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD: DiscardPageValues(pageId); break;

@@ -64,8 +64,10 @@ void SyncDynamicQuestions(GUI_NODE& pageNode) {
   gRestoreFocusPending = true;
 }
 
-void GoToParentPage() {
-  if (FindFormPageNode(gCurrentPageId) && !GoBackOneForm()) ConfirmReturnToFrontPage();
+void GoToParentPage(size_t pageId) {
+  const GUI_NODE* pageNode = FindFormPageNode(pageId);
+  if (!pageNode || pageNode != gCurrentTabPage.Get()) return;
+  if (!GoBackOneForm()) ConfirmReturnToFrontPage();
 }
 
 void ReloadShownForm() {

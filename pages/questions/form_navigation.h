@@ -23,8 +23,10 @@ PAGE_INFO* FindPageByForm(EFI_FORM_ID formId);
 // those with one entry per boot option.
 void SyncDynamicQuestions(GUI_NODE& pageNode);
 
-// The parent of the current form or, on a top form, the question "Exit Without Saving".
-void GoToParentPage();
+// Leaves the form when it is the one shown, for its parent or, on a top form, with the question
+// "Exit Without Saving". Where another page shows its questions, as the Starlist tab and the search
+// results do, that page stays.
+void GoToParentPage(size_t pageId);
 
 // Builds the dynamic questions of the form that is shown anew, and keeps the focus on its question.
 void ReloadShownForm();

@@ -108,4 +108,38 @@ TEST_F(FrontPage, AnOptionThatAnotherDriverMadeDuringSetupKeepsItsPlace) {
   EXPECT_EQ(StoredBootOrder(), Words({2, 3, 1}));
 }
 
+// Another driver rewrites or deletes the order while the page is open. The dragged options keep
+// the order they were given there, also those that the order has lost, and the others stay.
+struct FRESH_ORDER {
+  const char* name;
+  std::optional<std::vector<uint16_t>> stored;
+  std::vector<uint16_t> saved;
+};
+
+class FrontPageOrderChanged : public FrontPage, public testing::WithParamInterface<FRESH_ORDER> {};
+
+TEST_P(FrontPageOrderChanged, TheDraggedOrderIsStored) {
+  AddOption(1, "One");
+  AddOption(2, "Two");
+  Open();
+  AddOption(3, "Late");
+  Choose("Boot Priority");
+  if (GetParam().stored) {
+    machine.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, Words(*GetParam().stored));
+  } else {
+    machine.variables.Erase(u"BootOrder", EFI_GLOBAL_VARIABLE);
+  }
+  DragOnto("Two", "One");
+  machine.Press(Esc);
+  Click("Ok");
+  EXPECT_EQ(StoredBootOrder(), Words(GetParam().saved));
+  EXPECT_EQ(ReadCachedBootOrder(), IdList(GetParam().saved.begin(), GetParam().saved.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FrontPageOrderChanged,
+                         testing::Values(FRESH_ORDER{"Deleted", std::nullopt, {2, 1}},
+                                         FRESH_ORDER{"OneLost", {{1}}, {2, 1}},
+                                         FRESH_ORDER{"OneLostOneMade", {{3, 2}}, {3, 2, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

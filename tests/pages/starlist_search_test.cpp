@@ -2,6 +2,8 @@
 #include "engine/values/question_value.h"
 #include "gui/core/desktop.h"
 #include "gui/images/image_cache.h"
+#include "pages/advanced/form_pages.h"
+#include "pages/model/page_display.h"
 #include "pages/questions/form_navigation.h"
 #include "pages/starlist/starlist.h"
 #include "platform/protocols/setup_variables.h"
@@ -151,25 +153,25 @@ TEST_F(Search, AFoundRowIsEdited) {
   EXPECT_EQ(RowValue("Boot Logo Display"), "Disabled");
 }
 
-// A driver whose form belongs to the board's main form set, as a chipset's or a card's may, so that
-// its questions can be favourites and be found. When its choice is changed it asks for something
-// to be done with its form: by default, to discard it.
+// A driver whose forms belong to the board's main form set, as a chipset's or a card's may, so that
+// its questions can be favourites and be found. When the choice on its submenu is changed it asks
+// for something to be done with that form: by default, to discard it.
 class FormRequestDriver : public SetupTest {
  protected:
+  static constexpr EFI_FORM_ID kPanelFormId = 20000;
   static constexpr EFI_FORM_ID kFormId = 20001;
 
   void StartWithDriver(
       EFI_BROWSER_ACTION action = EFI_BROWSER_ACTION_CHANGING,
       EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD) {
     using namespace ifr;
-    const FormDriver::Strings strings = {{kFormId, u"Lamp"},
-                                         {10, u"Lamp Colour"},
-                                         {11, u"Lamp Blinks"},
-                                         {100, u"Amber"},
-                                         {101, u"Green"}};
+    const FormDriver::Strings strings = {
+        {kPanelFormId, u"Panel"}, {kFormId, u"Lamp"}, {12, u"Indicators"}, {10, u"Lamp Colour"},
+        {11, u"Lamp Blinks"},     {100, u"Amber"},    {101, u"Green"}};
     driver.emplace(
         FormSet(SECURE_BOOT_SETUP_FORMSET_GUID,
                 {VarStore(1, kDriverGuid, "Lamp", 2),
+                 Form(kPanelFormId, {Ask(IfrOp::Ref, {.id = 12, .store = 0}, {}, kFormId)}),
                  Form(kFormId, {OneOf({10, 0, EFI_IFR_FLAG_CALLBACK}, {Option(0), Option(1)}),
                                 Checkbox({11, 1})})}),
         strings);
@@ -241,5 +243,78 @@ TEST_F(FormRequestDriver, AnApplyAskedOnTheStarlistTabStoresTheQuestionsForm) {
   EXPECT_EQ(driver->block, (ifr::Bytes{1, 0}));
   EXPECT_EQ(RowValue("Lamp Colour"), "Green");
 }
+
+// A driver asks for its form to be stored or dropped, and left. Only where that form is the one on
+// screen is it closed; the Starlist tab and the search results stay. Either way the edit pending on
+// another form is kept, and nothing is asked.
+enum class Shown { OwnForm, Starlist, Search };
+
+struct EXIT_REQUEST {
+  const char* name;
+  EFI_BROWSER_ACTION_REQUEST request;
+  Shown shown;
+};
+
+class FormExitRequest : public FormRequestDriver,
+                        public testing::WithParamInterface<EXIT_REQUEST> {};
+
+TEST_P(FormExitRequest, LeavesOnlyTheQuestionsFormAndKeepsOtherEdits) {
+  StartWithDriver(EFI_BROWSER_ACTION_CHANGED, GetParam().request);
+  const bool ownForm = GetParam().shown == Shown::OwnForm;
+  const size_t pageId = FindPageByForm(kFormId)->pageId;
+  // The form is reached through a favourite that leads to it.
+  if (ownForm) {
+    ASSERT_TRUE(AddFavourite(*FindControlByQuestionId(FindPageByForm(kPanelFormId)->pageId, 12)));
+  } else {
+    for (const EFI_QUESTION_ID id : {10, 11})
+      ASSERT_TRUE(AddFavourite(*FindControlByQuestionId(pageId, id)));
+  }
+  OpenForm("Main");
+  TypeInto("Asset Tag", u"lab7");
+  switch (GetParam().shown) {
+    case Shown::OwnForm: OpenForm("Starlist", {"Indicators"}); break;
+    case Shown::Starlist: OpenForm("Starlist"); break;
+    case Shown::Search:
+      machine.Press(F9);
+      machine.Type(u"lamp");
+      machine.Press(Enter);
+      break;
+  }
+  ASSERT_THAT(RowPrompts(), ElementsAre("Lamp Colour", "Lamp Blinks"));
+  const GUI_NODE* shownPage = gCurrentTabPage.Get();
+  EditBoth();
+  SaveScreenshot();
+
+  EXPECT_FALSE(Shows("Quit without saving?"));
+  const bool submitted = GetParam().request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT;
+  EXPECT_EQ(driver->block, (submitted ? ifr::Bytes{1, 1} : ifr::Bytes{0, 0}));
+  EXPECT_EQ(GetQuestionNumber(*FindControlByQuestionId(pageId, 11)), submitted ? 1u : 0u);
+  if (ownForm) {
+    EXPECT_EQ(gCurrentFormId, kStarlistFormId);
+    EXPECT_THAT(RowPrompts(), ElementsAre("Indicators"));
+  } else {
+    EXPECT_EQ(gCurrentTabPage.Get(), shownPage);
+    EXPECT_EQ(RowValue("Lamp Colour"), submitted ? "Green" : "Amber");
+  }
+  if (GetParam().shown == Shown::Search) Click("Exit");
+  OpenForm("Main");
+  EXPECT_EQ(RowValue("Asset Tag"), "lab7");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FormExitRequest,
+    testing::Values(EXIT_REQUEST{"SubmitOnItsForm", EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT,
+                                 Shown::OwnForm},
+                    EXIT_REQUEST{"DiscardOnItsForm", EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT,
+                                 Shown::OwnForm},
+                    EXIT_REQUEST{"SubmitOnStarlist", EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT,
+                                 Shown::Starlist},
+                    EXIT_REQUEST{"DiscardOnStarlist", EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT,
+                                 Shown::Starlist},
+                    EXIT_REQUEST{"SubmitInSearch", EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT,
+                                 Shown::Search},
+                    EXIT_REQUEST{"DiscardInSearch", EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT,
+                                 Shown::Search}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
