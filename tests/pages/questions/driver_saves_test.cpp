@@ -97,7 +97,7 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     return machine.State() != sim::RunState::Reset && gPostStatus == PostStatus::InSetup;
   }
 
-  // Commits from the form set that shows `option`, when that is a way to save.
+  // Picks in that form set and saves; a save from a form commits from that one.
   void PickAndSave(std::string_view formSet, std::string_view option) {
     committed = formSet;
     Pick(formSet, option);
