@@ -8,6 +8,7 @@
 #include "engine/callbacks/driver_callbacks.h"
 #include "engine/commit/first_error.h"
 #include "engine/commit/option_orders.h"
+#include "engine/commit/page_values.h"
 #include "engine/expressions/conditions.h"
 #include "engine/forms/question_fields.h"
 #include "engine/hooks/hooks.h"
@@ -93,13 +94,24 @@ bool HasUnsavedValue(uint32_t index) {
   return !SameBytes(edited, gStdDefaultsCache.View(index));
 }
 
-EFI_STATUS SaveVariable(uint32_t index) {
+// A UEFI variable is written whole. Another driver's varstore gets the questions that were changed,
+// over what it holds now, and is then read back like a variable.
+EFI_STATUS StoreVariable(uint32_t index, const ValuePlaces& places) {
+  if (IsEfiVarStore(index)) return SetSetupVariable(index, gVariableCache.View(index));
+  static const std::vector<VALUE_PLACE> kNone;
+  const EFI_STATUS status =
+      WriteChangedValues(index, index < places.size() ? places[index] : kNone);
+  if (!IsError(status)) RefreshVariableCacheEntry(index);
+  return status;
+}
+
+EFI_STATUS SaveVariable(uint32_t index, const ValuePlaces& places) {
   if (index == kBootOrderVariable) return SaveBootOptions();
   if (index == kDriverOrderVariable) return SaveDriverOptions();
   if (index == kLegacyDevOrderVariable) return SaveLegacyDevOrder();
   // A driver may act on every configuration it is sent, such as making a boot option of it.
   if (gVariableCache.View(index).empty() || !DiffersFromBaseline(index)) return EFI_SUCCESS;
-  const EFI_STATUS status = SetSetupVariable(index, gVariableCache.View(index));
+  const EFI_STATUS status = StoreVariable(index, places);
   if (IsError(status) && HasUnsavedValue(index)) return status;
   RenewBaseline(index);
   return EFI_SUCCESS;
@@ -111,8 +123,11 @@ EFI_STATUS SaveAllVariables() {
     const uint16_t resetDue = 1;
     SetVariableValue(*notice, 0, sizeof(resetDue), &resetDue);
   }
+  const ValuePlaces places = CollectLiveValues();
   FirstError result;
-  for (uint32_t index = 0; index < gVariableList.size(); ++index) result.Note(SaveVariable(index));
+  for (uint32_t index = 0; index < gVariableList.size(); ++index) {
+    result.Note(SaveVariable(index, places));
+  }
   RunHook(HookAfterSaveChanges);
   SignalProtocolEvent(kAfterSaveEventGuid);
   return result.Status();

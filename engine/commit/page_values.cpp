@@ -1,6 +1,7 @@
 #include "engine/commit/page_values.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/commit/first_error.h"
 #include "engine/forms/question_fields.h"
@@ -13,14 +14,6 @@ namespace {
 // By page id.
 std::vector<bool> gVisitedPages;
 
-struct VALUE_PLACE {
-  size_t offset;
-  size_t width;
-};
-
-// By variable index, so that each variable is read and written once.
-using ValuePlaces = std::vector<std::vector<VALUE_PLACE>>;
-
 bool IsPageVisited(size_t pageId) { return pageId < gVisitedPages.size() && gVisitedPages[pageId]; }
 
 void MarkPageVisited(size_t pageId) {
@@ -28,7 +21,15 @@ void MarkPageVisited(size_t pageId) {
   gVisitedPages[pageId] = true;
 }
 
-// The language and the orders are left out: their cached bytes are not what their stores hold.
+void AddValuePlace(ValuePlaces& places, const CONTROL_INFO& control) {
+  const uint32_t index = control.variableIndex;
+  const size_t width = GetStorageWidth(control.question);
+  if (width != 0 && index < places.size() && !IsConvertedVariable(index)) {
+    places[index].push_back({GetQuestionOffset(control), width});
+  }
+}
+
+// Grouped by variable, so that each variable is read and written once.
 ValuePlaces CollectValues(size_t firstPageId) {
   ValuePlaces places(gVariableList.size());
   MarkPageVisited(firstPageId);
@@ -43,11 +44,7 @@ ValuePlaces CollectValues(size_t firstPageId) {
         MarkPageVisited(destination);
         waiting.push_back(destination);
       }
-      const uint32_t index = control->variableIndex;
-      const size_t width = GetStorageWidth(control->question);
-      if (width != 0 && index < places.size() && !IsConvertedVariable(index)) {
-        places[index].push_back({GetQuestionOffset(*control), width});
-      }
+      AddValuePlace(places, *control);
     }
   }
   return places;
@@ -62,12 +59,6 @@ bool CopyPlaces(ByteSpan to, ByteView from, const std::vector<VALUE_PLACE>& plac
     allFit &= fits;
   }
   return allFit;
-}
-
-bool HasChange(uint32_t index, const std::vector<VALUE_PLACE>& places) {
-  return std::ranges::any_of(places, [index](const VALUE_PLACE& place) {
-    return DiffersFromBaseline(index, place.offset, place.width);
-  });
 }
 
 // The driver now holds the edited bytes of these places, as far as its store reaches.
@@ -95,21 +86,32 @@ EFI_STATUS ForEachVariable(size_t pageId, Apply apply) {
 
 }  // namespace
 
-EFI_STATUS SubmitPageValues(size_t pageId) {
-  return ForEachVariable(pageId, [](uint32_t index, const auto& places) -> EFI_STATUS {
-    // Another driver may act on every configuration it is sent, so it gets only a change.
-    const bool isRouted = !IsEfiVarStore(index);
-    if (isRouted && !HasChange(index, places)) return EFI_SUCCESS;
-    Buffer stored = GetSetupVariable(index);
-    // The change cannot be merged into what the driver holds, and would be lost.
-    if (!stored) return isRouted ? EFI_NOT_FOUND : EFI_SUCCESS;
-    const bool allFit = CopyPlaces(stored.Span(), gVariableCache.View(index), places);
-    const EFI_STATUS status = WriteVariableStore(index, stored.View());
-    if (IsError(status)) return status;
-    RenewPlaces(index, places, stored.size());
-    return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
-  });
+ValuePlaces CollectLiveValues() {
+  ValuePlaces places(gVariableList.size());
+  ForEachLiveControl([&places](const CONTROL_INFO& control) { AddValuePlace(places, control); });
+  return places;
 }
+
+EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& places) {
+  // Another driver may act on every configuration it is sent, so it gets only a change. What
+  // it holds may have changed since setup read it, through another of its form sets or by the
+  // driver itself, and only the questions that were changed go over that.
+  std::vector<VALUE_PLACE> changed;
+  std::ranges::copy_if(places, std::back_inserter(changed), [index](const VALUE_PLACE& place) {
+    return DiffersFromBaseline(index, place.offset, place.width);
+  });
+  if (changed.empty()) return EFI_SUCCESS;
+  Buffer stored = GetSetupVariable(index);
+  // The change cannot be merged into what the driver holds, and would be lost.
+  if (!stored) return IsEfiVarStore(index) ? EFI_SUCCESS : EFI_NOT_FOUND;
+  const bool allFit = CopyPlaces(stored.Span(), gVariableCache.View(index), changed);
+  const EFI_STATUS status = WriteVariableStore(index, stored.View());
+  if (IsError(status)) return status;
+  RenewPlaces(index, changed, stored.size());
+  return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
+}
+
+EFI_STATUS SubmitPageValues(size_t pageId) { return ForEachVariable(pageId, WriteChangedValues); }
 
 EFI_STATUS DiscardPageValues(size_t pageId) {
   return ForEachVariable(pageId, [](uint32_t index, const auto& places) -> EFI_STATUS {

@@ -1,9 +1,31 @@
-// Submitting or discarding one page and the submenus below it, at a driver's request.
+// Writing the questions' values into what their stores hold now: for one page and the submenus
+// below it at a driver's request, and for every live page when all changes are saved.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "platform/uefi/types.h"
+
+// Where a question keeps its value in its variable.
+struct VALUE_PLACE {
+  size_t offset;
+  size_t width;
+};
+
+// By variable index. The language and the orders have none: their cached bytes are not what their
+// stores hold.
+using ValuePlaces = std::vector<std::vector<VALUE_PLACE>>;
+
+// The questions of every live page.
+ValuePlaces CollectLiveValues();
+
+// Reads the variable's store again, copies into it the edited bytes of those places that differ
+// from the baseline, and writes it back. Nothing is read or sent when no place changed. A changed
+// varstore of another driver that cannot be read fails with EFI_NOT_FOUND; EFI_BAD_BUFFER_SIZE
+// when a place does not lie inside the store, whose other places are written all the same.
+EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& places);
 
 // Both go on after a failure, and return the first. Another driver's varstore is submitted only
 // with a change, and a change that cannot be read back and merged fails with EFI_NOT_FOUND.

@@ -62,10 +62,16 @@ class FormDriver : EFI_HII_CONFIG_ACCESS_PROTOCOL {
     sim::Machine& machine = sim::Machine::Current();
     device = machine.handles.InstallPath(sim::MakePath({sim::VendorNode(unique)}));
     machine.handles.Install<EFI_HII_CONFIG_ACCESS_PROTOCOL>(this, device);
+    handle = AddFormSet(forms, std::move(strings));
+  }
+
+  // A package list of this driver; another may declare the same stores.
+  EFI_HII_HANDLE AddFormSet(const ifr::Bytes& forms, Strings strings,
+                            const EFI_GUID& listGuid = kDriverGuid) const {
     strings.emplace(1, u"English");
-    handle = machine.hii.Add(
-        sim::MakePackageList(kDriverGuid, {sim::StringTable{"en-US", strings}.ToPackage(),
-                                           sim::MakePackage(EFI_HII_PACKAGE_FORMS, forms)}),
+    return sim::Machine::Current().hii.Add(
+        sim::MakePackageList(listGuid, {sim::StringTable{"en-US", strings}.ToPackage(),
+                                        sim::MakePackage(EFI_HII_PACKAGE_FORMS, forms)}),
         device);
   }
 

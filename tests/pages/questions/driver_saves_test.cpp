@@ -23,8 +23,9 @@ struct SAVE_PATH {
 };
 
 // Two cards, each with a choice and an ACTION to commit it, in a store of their own. The first
-// counts what it is sent, as a driver does that makes something of each configuration. The second
-// answers neither a read nor a write of the name that its own form gives its store.
+// counts what it is sent, as a driver does that makes something of each configuration, and has a
+// second form set whose choice is the next byte of the same store. The second card answers neither
+// a read nor a write of the name that its own form gives its store.
 class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PATH> {
  public:
   // The ways to save.
@@ -40,9 +41,10 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
 
  protected:
   void SetUp() override {
-    card.emplace(Forms(kDriverGuid), Strings(u"Card"));
+    card.emplace(Forms(kDriverGuid, kDriverGuid, 0), Strings(u"Card"));
     card->block = ifr::Bytes(16);
-    refusing.emplace(Forms(kOtherGuid), Strings(u"Platform"));
+    card->AddFormSet(Forms(kPortsGuid, kDriverGuid, 1), Strings(u"Ports"), kPortsGuid);
+    refusing.emplace(Forms(kOtherGuid, kOtherGuid, 0), Strings(u"Platform"));
     refusing->routeStatus = EFI_NOT_FOUND;
     for (FormDriver* driver : {&*card, &*refusing}) {
       driver->onCallback = [](const FormDriver::Call& call) {
@@ -56,10 +58,10 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     StartSetup();
   }
 
-  static ifr::Bytes Forms(const EFI_GUID& guid) {
+  static ifr::Bytes Forms(const EFI_GUID& guid, const EFI_GUID& store, uint16_t offset) {
     return ifr::FormSet(
-        guid, {ifr::VarStore(1, guid, "Data", 16),
-               ifr::Form(1, {ifr::OneOf({10, 0}, {ifr::Option(0), ifr::Option(1)}),
+        guid, {ifr::VarStore(1, store, "Data", 16),
+               ifr::Form(1, {ifr::OneOf({10, offset}, {ifr::Option(0), ifr::Option(1)}),
                              ifr::Ask(IfrOp::Action,
                                       {.id = kCommit, .flags = EFI_IFR_FLAG_CALLBACK, .store = 0},
                                       {}, uint16_t{0})})});
@@ -95,6 +97,14 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     return machine.State() != sim::RunState::Reset && gPostStatus == PostStatus::InSetup;
   }
 
+  // Picks in that form set and saves; a save from a form commits from that one.
+  void PickAndSave(std::string_view formSet, std::string_view option) {
+    committed = formSet;
+    Pick(formSet, option);
+    Save();
+  }
+
+  static constexpr EFI_GUID kPortsGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000010"_guid;
   static constexpr EFI_QUESTION_ID kCommit = 12;
   std::string_view committed = "Card";
   std::optional<FormDriver> card;
@@ -132,6 +142,39 @@ TEST_P(DriverSaves, AChangeThatTheDriverRefusesIsReportedAndStaysShown) {
   EXPECT_EQ(card->routes, 0u);
   ShowForm("Platform");
   EXPECT_EQ(RowValue("Choice"), "V1");
+}
+
+// Each form set of the card's driver has a copy of the one store, and an edit in one of them must
+// not take the other's back, in one save or in two.
+TEST_P(DriverSaves, AnEditInEachFormSetOfOneStoreIsKept) {
+  Pick("Card", "V1");
+  Pick("Ports", "V1");
+  // A form commits only its own edits.
+  if (GetParam().request != EFI_BROWSER_ACTION_REQUEST_NONE) Save();
+  committed = "Ports";
+  Save();
+  EXPECT_EQ(card->block[0], 1);
+  EXPECT_EQ(card->block[1], 1);
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
+TEST_P(DriverSaves, ASecondSaveFromAnotherFormSetKeepsTheFirstEdit) {
+  if (GetParam().endsSetup) return;
+  PickAndSave("Card", "V1");
+  PickAndSave("Ports", "V1");
+  EXPECT_EQ(card->block[0], 1);
+  EXPECT_EQ(card->block[1], 1);
+  EXPECT_EQ(card->routes, 2u);
+}
+
+// A byte that no question shows, such as a count that the driver keeps, changes after setup read
+// the store.
+TEST_P(DriverSaves, WhatTheDriverChangedItselfIsKept) {
+  card->block[8] = 7;
+  PickAndSave("Card", "V1");
+  EXPECT_EQ(card->block[0], 1);
+  EXPECT_EQ(card->block[8], 7);
+  EXPECT_FALSE(Shows(kSaveFailed));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DriverSaves,
