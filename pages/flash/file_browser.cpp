@@ -187,13 +187,14 @@ bool CFileBrowser::ListFolder() {
   RestoreVolumeList();
   std::optional<DIRECTORY_LISTING> listing =
       ListDirectoryByExtension(folder_, options_.extension, options_.otherExtension);
+  const bool read = listing.has_value();
   listing_ = std::move(listing).value_or(DIRECTORY_LISTING());
   entry_ = 0;
   ShowFileName({});
   GUI_NODE* files = GetRow(BrowserRow::Files);
   files->RaiseRefresh(RefreshLevel::Rebuild);
   if (files->Widget()) Show();
-  return listing.has_value();
+  return read;
 }
 
 void CFileBrowser::ReportUnreadable() {
