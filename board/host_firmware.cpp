@@ -67,10 +67,10 @@ EFI_DXE_SERVICES* FindDxeServices() {
 EFI_STATUS StopWatchdog() { return gBS->SetWatchdogTimer(0, 0, 0, nullptr); }
 
 EFI_STATUS ConnectAllControllers() {
-  // Most handles are not controllers, so failures say nothing.
-  for (EFI_HANDLE handle : LocateAllHandles())
-    gBS->ConnectController(handle, nullptr, nullptr, true);
-  return EFI_SUCCESS;
+  const HANDLE_SEARCH handles = LocateAllHandles();
+  // Most handles are not controllers, so failures to connect say nothing.
+  for (EFI_HANDLE handle : handles) gBS->ConnectController(handle, nullptr, nullptr, true);
+  return handles.Failed() ? handles.status : EFI_SUCCESS;
 }
 
 EFI_STATUS WithdrawHostBootGraphics() {

@@ -104,7 +104,8 @@ class QemuConfig:
         for index, image in enumerate(self.disks):
             command += _drive(f"sata{index}", image, f"ide-hd,bus=ide.{index}")
         for index, image in enumerate(self.usb):
-            command += _drive(f"usb{index}", image, "usb-storage,removable=on")
+            # By this id, a test pulls the stick with the monitor's device_del.
+            command += _drive(f"usb{index}", image, f"usb-storage,removable=on,id=stick{index}")
         return command + self.display + self.extra_args
 
 

@@ -131,8 +131,12 @@ EFI_STATUS RemoveHostBootOptions() {
 }
 
 EFI_STATUS UpdateDriveBootOptions() {
+  // Without the volumes, every option made for a drive would look like one for a drive that has
+  // gone.
+  const HANDLE_SEARCH volumes = LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
+  if (volumes.Failed()) return volumes.status;
   std::vector<DRIVE> drives;
-  for (EFI_HANDLE handle : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+  for (EFI_HANDLE handle : volumes) {
     if (auto drive = DescribeDrive(handle)) drives.push_back(std::move(*drive));
   }
   EFI_STATUS status = DeleteOptionsIf([&drives](const STORED_OPTION& option) {

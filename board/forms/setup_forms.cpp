@@ -53,7 +53,9 @@ void CreateMissingVariables() {
 
 // The Driver Health page has one row for each.
 void CountHealthDrivers(EFI_EVENT, void*) {
-  const uint16_t count = LocateHandles<EFI_DRIVER_HEALTH_PROTOCOL>().size();
+  const HANDLE_SEARCH drivers = LocateHandles<EFI_DRIVER_HEALTH_PROTOCOL>();
+  if (drivers.Failed()) return;  // the count of the last time stands
+  const uint16_t count = drivers.size();
   WriteVariable(u"DriverHealthCount", kDriverHealthCountGuid, kVolatileVariable, BytesOf(count));
 }
 

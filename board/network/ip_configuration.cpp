@@ -63,10 +63,10 @@ EFI_IP4_CONFIG_PROTOCOL gOlderConfig{
 const std::optional<IP_SETTINGS>& GetIpSettings() { return gSettings; }
 
 EFI_STATUS StartIpConfiguration() {
-  for (EFI_HANDLE device : LocateHandles(EFI_IP4_PROTOCOL::kServiceGuid)) {
-    InstallProtocol(device, &gOlderConfig);
-  }
-  return InstallProtocol(&gIpConfig);
+  const HANDLE_SEARCH devices = LocateHandles(EFI_IP4_PROTOCOL::kServiceGuid);
+  for (EFI_HANDLE device : devices) InstallProtocol(device, &gOlderConfig);
+  const EFI_STATUS status = InstallProtocol(&gIpConfig);
+  return devices.Failed() ? devices.status : status;
 }
 
 }  // namespace board

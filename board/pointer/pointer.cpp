@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/protocols/pointer.h"
@@ -32,6 +33,7 @@ POINTER_REPORT gLastReport;
 SAMPLE gFirstClick;
 EFI_EVENT gDoubleClickTimer;  // set while a second press would be a double click
 bool gInDoubleClick;
+EFI_STATUS (*gDeviceStart)();  // to be tried again
 
 // The reader's side
 std::vector<SAMPLE> gQueue;
@@ -68,6 +70,7 @@ PointerEvent HeldButton(const POINTER_REPORT& report) {
 }
 
 EFI_STATUS Refresh(PointerProtocol*) {
+  if (const auto start = std::exchange(gDeviceStart, nullptr)) start();
   const ScopedRaisedTpl lock(TPL_NOTIFY);
   if (gQueue.empty()) return EFI_SUCCESS;
   gCurrent = gQueue.front();
@@ -126,6 +129,8 @@ PointerProtocol gProtocol{
 EFI_STATUS StartPointer() { return InstallProtocol(&gProtocol); }
 
 void SetPointerPresent() { gProtocol.Present = true; }
+
+void RetryPointerDevice(EFI_STATUS (*start)()) { gDeviceStart = start; }
 
 void ReportPointer(const POINTER_REPORT& report) {
   const ScopedRaisedTpl lock(TPL_NOTIFY);

@@ -26,4 +26,8 @@ void ReportPointer(const POINTER_REPORT& report);
 
 void SetPointerPresent();
 
+// For a device whose start failed, as when a search for it was refused: the pointer calls `start`
+// again at its next refresh, and it may ask for this once more.
+void RetryPointerDevice(EFI_STATUS (*start)());
+
 }  // namespace board

@@ -41,7 +41,13 @@ EFI_STATUS OnReport(void* data, size_t size, void*, uint32_t result) {
 }  // namespace
 
 EFI_STATUS StartUsbTablet() {
-  for (EFI_HANDLE handle : LocateHandles<EFI_USB_IO_PROTOCOL>()) {
+  const HANDLE_SEARCH devices = LocateHandles<EFI_USB_IO_PROTOCOL>();
+  if (devices.Failed()) {
+    // The tablet may well be there, and a pointer that is drawn must move.
+    RetryPointerDevice(StartUsbTablet);
+    return devices.status;
+  }
+  for (EFI_HANDLE handle : devices) {
     auto* usb = HandleProtocol<EFI_USB_IO_PROTOCOL>(handle);
     if (!IsTablet(*usb)) continue;
     EFI_USB_ENDPOINT_DESCRIPTOR endpoint{};

@@ -63,11 +63,11 @@ void SelectFlashFile(const std::u16string& path) {
   if (!AskYesOrNo(StringId::BriskFlashTitle, StringId::ReadThisFile)) return;
   Buffer contents;
   {
+    // Fails when its drive has gone since the folder was listed.
     const auto file = OpenVolumeFile(path, EFI_FILE_MODE_READ);
-    if (!file) return;
-    contents = ReadWholeFile(*file);
+    if (file) contents = ReadWholeFile(*file);
   }
-  if (!contents) return ShowNotice(StringId::BriskFlashTitle, StringId::ReadingFailed);
+  if (!contents) return GetFlashPage().Browser().ReportUnreadable();
   OfferFirmwareUpdate(contents.View(), UpdateSource::Drive, path.substr(path.rfind(u'\\') + 1));
 }
 

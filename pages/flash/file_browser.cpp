@@ -1,5 +1,8 @@
 #include "pages/flash/file_browser.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/base/format_text.h"
 #include "engine/base/hii_strings.h"
 #include "pages/flash/flash_style.h"
@@ -127,13 +130,21 @@ CFileBrowser::CFileBrowser(FILE_BROWSER_OPTIONS options)
             options_.roomBelowLists);
   BindRows();
 
+  ListDrives();
+  folder_ = driveRoots_.empty() ? u"fs0:\\" : driveRoots_.front();
+  ListFolder();
+}
+
+void CFileBrowser::ListDrives() {
+  driveHandles_.clear();
+  driveRoots_.clear();
+  driveNames_.entries.clear();
   for (const VOLUME& volume : gVolumeList) {
     if (options_.usbOnly && !volume.isUsb) continue;
+    driveHandles_.push_back(volume.handle);
     driveRoots_.push_back(volume.name);
     driveNames_.entries.push_back(options_.usbOnly ? volume.usbDisplayName : volume.displayName);
   }
-  folder_ = driveRoots_.empty() ? u"fs0:\\" : driveRoots_.front();
-  ListFolder();
 }
 
 CFileBrowser::~CFileBrowser() { FreeNodeTree(page_); }
@@ -172,14 +183,46 @@ void CFileBrowser::Show(BrowserRow focus) {
   ReturnToFormPage();
 }
 
-void CFileBrowser::ListFolder() {
+bool CFileBrowser::ListFolder() {
   RestoreVolumeList();
-  listing_ = ListDirectoryByExtension(folder_, options_.extension, options_.otherExtension);
+  std::optional<DIRECTORY_LISTING> listing =
+      ListDirectoryByExtension(folder_, options_.extension, options_.otherExtension);
+  const bool read = listing.has_value();
+  listing_ = std::move(listing).value_or(DIRECTORY_LISTING());
   entry_ = 0;
   ShowFileName({});
   GUI_NODE* files = GetRow(BrowserRow::Files);
   files->RaiseRefresh(RefreshLevel::Rebuild);
   if (files->Widget()) Show();
+  return read;
+}
+
+void CFileBrowser::ReportUnreadable() {
+  DropMissingDrives();
+  if (options_.onUnreadable) options_.onUnreadable();
+}
+
+// The volumes are named by their place in the list, so the names of those behind a lost drive
+// change with it.
+void CFileBrowser::DropMissingDrives() {
+  const EFI_HANDLE shown = drive_ < driveHandles_.size() ? driveHandles_[drive_] : nullptr;
+  const std::u16string withinDrive =
+      folder_.substr(std::min(folder_.find(u'\\') + 1, folder_.size()));
+  RefreshVolumeList();
+  ListDrives();
+  const auto kept = std::ranges::find(driveHandles_, shown);
+  const bool stillThere = shown && kept != driveHandles_.end();
+  drive_ = stillThere ? kept - driveHandles_.begin() : 0;
+  if (stillThere) {
+    folder_ = driveRoots_[drive_] + withinDrive;
+  } else {
+    folder_ = driveRoots_.empty() ? u"fs0:\\" : driveRoots_.front();
+  }
+  const size_t entry = entry_;
+  GetRow(BrowserRow::Drives)->RaiseRefresh(RefreshLevel::Rebuild);
+  ListFolder();
+  if (stillThere && entry < listing_.size()) entry_ = entry;
+  Show(stillThere ? BrowserRow::Files : BrowserRow::Drives);
 }
 
 void CFileBrowser::ShowFileName(std::u16string_view name) {
@@ -190,7 +233,7 @@ void CFileBrowser::SelectDrive(size_t index) {
   if (index >= driveRoots_.size()) return;
   drive_ = index;
   folder_ = driveRoots_[index];
-  ListFolder();
+  if (!ListFolder()) ReportUnreadable();
 }
 
 void CFileBrowser::SelectEntry(size_t index) {
@@ -208,5 +251,5 @@ void CFileBrowser::SelectEntry(size_t index) {
   } else if (folder_.size() + name.size() + 1 <= kMaxFolderLength) {
     folder_ += name + u'\\';
   }
-  ListFolder();
+  if (!ListFolder()) ReportUnreadable();
 }

@@ -35,6 +35,8 @@ struct FILE_BROWSER_OPTIONS {
 
   std::function<void(const std::u16string& path)> onFileChosen;
   std::function<void()> onLeave;  // Escape or Exit
+  // A folder or file could not be read; the drives that have gone are off the list by then.
+  std::function<void()> onUnreadable;
   // Any other key that no widget has used. No hot key but the screenshot's works on this page.
   std::function<void()> onKey;
 };
@@ -56,8 +58,11 @@ class CFileBrowser {
   // Shows the page, and makes it the one that popups return to. The owner restores gFormPageNode
   // and gFormFocusControl when it is done.
   void Show(BrowserRow focus = BrowserRow::Files);
-  // Reads the folder again.
-  void ListFolder();
+  // Reads the folder again; false when it could not be read.
+  bool ListFolder();
+  // For a folder or file that could not be read: takes the drives that have gone off the list,
+  // keeps the folder when its drive is still there, and tells the owner.
+  void ReportUnreadable();
   // Puts a file's name behind the folder in the path line, until the next listing.
   void ShowFileName(std::u16string_view name);
 
@@ -66,9 +71,12 @@ class CFileBrowser {
   OPTION_LIST FormatListing() const;
   void SelectDrive(size_t index);
   void SelectEntry(size_t index);
+  void ListDrives();
+  void DropMissingDrives();
 
   FILE_BROWSER_OPTIONS options_;
   NodeRef page_;
+  std::vector<EFI_HANDLE> driveHandles_;
   std::vector<std::u16string> driveRoots_;
   OPTION_LIST driveNames_;
   size_t drive_ = 0;

@@ -1,6 +1,7 @@
 #include "pages/flash/flash_page.h"
 
 #include "engine/base/hii_strings.h"
+#include "pages/flash/flash_messages.h"
 #include "pages/flash/flash_style.h"
 #include "pages/model/node_widgets.h"
 #include "pages/model/run_state.h"
@@ -67,7 +68,8 @@ void CFlashPage::Build(const FLASH_PAGE_OPTIONS& options) {
           static_cast<int16_t>(kStorageLabelRoom + (options.onInternet ? kInternetRoom : 0)),
       .roomBelowLists = kFileRoom,
       .onFileChosen = options.onFileChosen,
-      .onLeave = options.onLeave});
+      .onLeave = options.onLeave,
+      .onUnreadable = [] { ShowNotice(StringId::BriskFlashTitle, StringId::ReadingFailed); }});
   GUI_NODE& page = *browser_->GetPage();
   AppendDriveHeading(page, options.onInternet);
   AppendRows(page, kFileRows);

@@ -109,13 +109,16 @@ EFI_STATUS FillNewFile(FilePtr file, ByteView contents) {
   return status;
 }
 
-DIRECTORY_LISTING ListDirectoryByExtension(std::u16string_view path, std::u16string_view extension,
-                                           std::u16string_view otherExtension) {
-  DIRECTORY_LISTING listing;
+std::optional<DIRECTORY_LISTING> ListDirectoryByExtension(std::u16string_view path,
+                                                          std::u16string_view extension,
+                                                          std::u16string_view otherExtension) {
   const FilePtr folder = OpenVolumeFile(path, EFI_FILE_MODE_READ);
-  while (folder) {
-    const Buffer record =
-        ReadRecord([&](size_t* size, void* to) { return folder->Read(folder.get(), size, to); });
+  if (!folder) return std::nullopt;
+  DIRECTORY_LISTING listing;
+  for (EFI_STATUS status = EFI_SUCCESS;;) {
+    const Buffer record = ReadRecord(
+        [&](size_t* size, void* to) { return status = folder->Read(folder.get(), size, to); });
+    if (IsError(status)) return std::nullopt;
     if (record.size() <= kNameOffset) break;
     const EFI_FILE_INFO info = FixedPartOf(record);
     std::u16string name = ReadUtf16Field(record.View().subspan(kNameOffset));

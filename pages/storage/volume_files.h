@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,7 @@ EFI_STATUS WriteWholeFile(EFI_FILE_PROTOCOL& file, ByteView contents);
 EFI_STATUS FillNewFile(FilePtr file, ByteView contents);
 
 // The folders but ".", and the files whose name contains either text, in the drive's order.
-DIRECTORY_LISTING ListDirectoryByExtension(std::u16string_view path, std::u16string_view extension,
-                                           std::u16string_view otherExtension);
+// Nothing when the folder cannot be read, as when its drive has gone.
+std::optional<DIRECTORY_LISTING> ListDirectoryByExtension(std::u16string_view path,
+                                                          std::u16string_view extension,
+                                                          std::u16string_view otherExtension);

@@ -34,10 +34,10 @@ std::optional<uint64_t> ReadMegabytes(EFI_HANDLE handle) {
   return reinterpret_cast<const EFI_FILE_SYSTEM_INFO*>(info.data())->VolumeSize >> kMegabyteShift;
 }
 
-VOLUME_LIST EnumerateFileSystems() {
+VOLUME_LIST EnumerateFileSystems(const HANDLE_SEARCH& handles) {
   VOLUME_LIST volumes;
   size_t usbCount = 0;
-  for (EFI_HANDLE handle : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+  for (EFI_HANDLE handle : handles) {
     const std::u16string name = FormatText(u"fs%d:\\", volumes.size());
     VOLUME volume{handle, IsUsbVolume(handle), name, name, name};
     if (const std::optional<uint64_t> size = ReadMegabytes(handle)) {
@@ -53,7 +53,9 @@ VOLUME_LIST EnumerateFileSystems() {
 }  // namespace
 
 EFI_STATUS RefreshVolumeList() {
-  gVolumeList = EnumerateFileSystems();
+  const HANDLE_SEARCH handles = LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
+  gVolumeList = EnumerateFileSystems(handles);
+  if (handles.Failed()) return handles.status;
   return gVolumeList.empty() ? EFI_UNSUPPORTED : EFI_SUCCESS;
 }
 

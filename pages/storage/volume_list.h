@@ -20,7 +20,8 @@ using VOLUME_LIST = std::vector<VOLUME>;
 
 extern VOLUME_LIST gVolumeList;
 
-// EFI_UNSUPPORTED when there is no volume.
+// EFI_UNSUPPORTED when there is no volume, and the search's error when the volumes could not be
+// searched.
 EFI_STATUS RefreshVolumeList();
 void FreeVolumeList();
 

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "platform/runtime/buffer.h"
+#include "platform/runtime/debug.h"
 
 EFI_HANDLE gImageHandle;
 EFI_SYSTEM_TABLE* gST;
@@ -11,12 +12,21 @@ EFI_RUNTIME_SERVICES* gRT;
 
 namespace {
 
-std::vector<EFI_HANDLE> SearchHandles(EFI_LOCATE_SEARCH_TYPE search, const EFI_GUID* protocol) {
+HANDLE_SEARCH SearchHandles(EFI_LOCATE_SEARCH_TYPE search, const EFI_GUID* protocol) {
   size_t count = 0;
   EFI_HANDLE* handles = nullptr;
-  if (IsError(gBS->LocateHandleBuffer(search, protocol, nullptr, &count, &handles))) return {};
+  const EFI_STATUS status = gBS->LocateHandleBuffer(search, protocol, nullptr, &count, &handles);
+  if (IsError(status)) {
+    if (status == EFI_NOT_FOUND) return {};
+    if (protocol) {
+      DebugPrint("Handles with %g could not be searched: %r\n", *protocol, status);
+    } else {
+      DebugPrint("The handles could not be searched: %r\n", status);
+    }
+    return {{}, status};
+  }
   const PoolPtr<EFI_HANDLE> owner(handles);
-  return std::vector<EFI_HANDLE>(handles, handles + count);
+  return {std::vector<EFI_HANDLE>(handles, handles + count), EFI_SUCCESS};
 }
 
 }  // namespace
@@ -33,11 +43,11 @@ bool IsProtocolInstalled(const EFI_GUID& guid) {
   return !IsError(gBS->LocateProtocol(&guid, nullptr, &found));
 }
 
-std::vector<EFI_HANDLE> LocateHandles(const EFI_GUID& protocol) {
+HANDLE_SEARCH LocateHandles(const EFI_GUID& protocol) {
   return SearchHandles(ByProtocol, &protocol);
 }
 
-std::vector<EFI_HANDLE> LocateAllHandles() { return SearchHandles(AllHandles, nullptr); }
+HANDLE_SEARCH LocateAllHandles() { return SearchHandles(AllHandles, nullptr); }
 
 void* FindSystemConfigTable(const EFI_GUID& guid) {
   for (const auto& entry : std::span(gST->ConfigurationTable, gST->NumberOfTableEntries)) {

@@ -50,11 +50,19 @@ EFI_STATUS UninstallProtocol(EFI_HANDLE handle, Protocol* instance) {
 // Also true for a protocol that is only a mark, with a null interface.
 bool IsProtocolInstalled(const EFI_GUID& guid);
 
-std::vector<EFI_HANDLE> LocateHandles(const EFI_GUID& protocol);
-std::vector<EFI_HANDLE> LocateAllHandles();
+// What a search for handles found. There are none with EFI_NOT_FOUND; with any other error the
+// search itself failed, which the debug log then tells, and nothing is known of what is there.
+struct HANDLE_SEARCH : std::vector<EFI_HANDLE> {
+  EFI_STATUS status = EFI_NOT_FOUND;
+
+  bool Failed() const { return IsError(status) && status != EFI_NOT_FOUND; }
+};
+
+HANDLE_SEARCH LocateHandles(const EFI_GUID& protocol);
+HANDLE_SEARCH LocateAllHandles();
 
 template <typename Protocol>
-std::vector<EFI_HANDLE> LocateHandles() {
+HANDLE_SEARCH LocateHandles() {
   return LocateHandles(Protocol::kGuid);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/uefi/acpi.h"
 #include "platform/uefi/driver_binding.h"
 #include "platform/uefi/events.h"
+#include "platform/uefi/file.h"
 #include "platform/uefi/firmware_files.h"
 #include "platform/uefi/variables.h"
 #include "resources/skin_ids.h"
@@ -98,6 +99,10 @@ TEST_F(BoardCoreTest, DriveOptionsFollowTheDrivesAndLeaveOtherOptionsAlone) {
 
   machine.variables.writes.clear();
   EXPECT_EQ(board::UpdateDriveBootOptions(), EFI_SUCCESS);
+  EXPECT_THAT(machine.variables.writes, testing::IsEmpty());
+  // A search that fails finds no drive gone.
+  machine.handles.RefuseSearch(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid);
+  EXPECT_EQ(board::UpdateDriveBootOptions(), EFI_OUT_OF_RESOURCES);
   EXPECT_THAT(machine.variables.writes, testing::IsEmpty());
 
   stick.Unplug();

@@ -12,6 +12,7 @@
 #include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/events.h"
+#include "platform/uefi/usb.h"
 #include "tests/pages/boot_options.h"
 #include "tests/pages/setup_test.h"
 #include "tests/sim/gtest/child_process.h"
@@ -183,7 +184,10 @@ class Faults : public SetupTest {
   }
   // One, or as many in a row as ZELT_REFUSED_ALLOCATIONS says.
   void RefuseAllocationsAfter(size_t successes) {
-    machine.pool.FailAfter(successes, NumberFromEnvironment("ZELT_REFUSED_ALLOCATIONS", 1));
+    RefuseAllocationsAfter(successes, NumberFromEnvironment("ZELT_REFUSED_ALLOCATIONS", 1));
+  }
+  void RefuseAllocationsAfter(size_t successes, size_t refusals) {
+    machine.pool.FailAfter(successes, refusals);
   }
   size_t CountWritesOfASave() {
     const auto count = [this] {
@@ -369,26 +373,46 @@ TEST_F(Faults, ASaveThatIsRefusedAnAllocationStoresTheEditOrSaysSo) {
   }
 }
 
+// A single refusal, short runs and a long one, unless ZELT_REFUSED_ALLOCATIONS asks for one length.
 TEST_F(Faults, AnAllocationRefusedOnTheWayIntoSetupCrashesNothing) {
   const auto enterSetup = [this] {
     StartSetupWatchingPool();
     return machine.pool.Mark();
   };
   const size_t first = machine.pool.Mark();
-  for (const size_t successes : PlacesAmong(InSeparateBoot(enterSetup).value() - first)) {
-    const auto tour = [&] {
-      RefuseAllocationsAfter(successes);
-      enterSetup();
-      const bool opened = IsInSetup();
-      if (opened) machine.Press({Right, Down, Right, Down, Enter, Esc, F10, Enter});
-      EXPECT_NE(machine.State(), sim::RunState::Halted);
-      // Left by the reset of the save, or by POST going on when setup could not open; not at all
-      // when the driver or POST did not get as far as Del.
-      EXPECT_TRUE(ExpectNothingLeftInPool() || !opened);
-      return 0;
-    };
-    ASSERT_TRUE(InSeparateBoot(tour)) << "after " << successes << " allocations";
+  const std::vector<size_t> runs =
+      std::getenv("ZELT_REFUSED_ALLOCATIONS")
+          ? std::vector{NumberFromEnvironment("ZELT_REFUSED_ALLOCATIONS", 1)}
+          : std::vector<size_t>{1, 2, 5, 50};
+  const std::vector<size_t> places = PlacesAmong(InSeparateBoot(enterSetup).value() - first);
+  for (const size_t refusals : runs) {
+    for (const size_t successes : places) {
+      const auto tour = [&] {
+        RefuseAllocationsAfter(successes, refusals);
+        enterSetup();
+        const bool opened = IsInSetup();
+        if (opened) machine.Press({Right, Down, Right, Down, Enter, Esc, F10, Enter});
+        EXPECT_NE(machine.State(), sim::RunState::Halted);
+        // Left by the reset of the save, or by POST going on when setup could not open; not at all
+        // when the driver or POST did not get as far as Del.
+        EXPECT_TRUE(ExpectNothingLeftInPool() || !opened);
+        return 0;
+      };
+      ASSERT_TRUE(InSeparateBoot(tour))
+          << refusals << " refused after " << successes << " allocations";
+    }
   }
+}
+
+// The board finds its tablet by a search at power-on. One that is refused is logged, and the
+// pointer that setup draws still works.
+TEST_F(Faults, ARefusedSearchForTheTabletIsLoggedAndClicksStillWork) {
+  machine.handles.RefuseSearch(EFI_USB_IO_PROTOCOL::kGuid);
+  StartSetup();
+  EXPECT_THAT(machine.hardware.debugLog,
+              testing::HasSubstr("board: usb-tablet failed: Out of Resources"));
+  OpenForm("Boot");
+  EXPECT_THAT(RowPrompts(), testing::Contains("Fast Boot"));
 }
 
 }  // namespace

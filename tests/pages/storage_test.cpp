@@ -62,11 +62,14 @@ TEST_F(StorageTest, ListsFoldersAndFilesWithEitherTextInTheirName) {
   }
   RefreshVolumeList();
   std::vector<std::u16string> names;
-  for (const auto& entry : ListDirectoryByExtension(u"fs0:\\dir\\", u".CAP", u".cap")) {
-    names.push_back(entry.name);
-  }
+  const auto listing = ListDirectoryByExtension(u"fs0:\\dir\\", u".CAP", u".cap");
+  for (const auto& entry : listing.value()) names.push_back(entry.name);
   EXPECT_THAT(names, testing::ElementsAre(u"..", longName, u"a.CAP.bak", u"sub"));
   EXPECT_EQ(drive.OpenFiles(), 0u);
+
+  // A folder that cannot be read is no empty one.
+  drive.Unplug();
+  EXPECT_EQ(ListDirectoryByExtension(u"fs0:\\dir\\", u".CAP", u".cap"), std::nullopt);
 }
 
 TEST_F(StorageTest, OnlyWholeReadsAndWritesSucceed) {

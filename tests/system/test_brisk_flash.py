@@ -125,3 +125,32 @@ def test_a_file_that_claims_more_than_it_holds_is_no_proper_bios(machine):
     machine.wait_for_log("flash: failed: The image is damaged")
     assert all(same_dialog(verdicts[0], verdict) for verdict in verdicts[1:])
     assert flash.chip.is_blank()
+
+
+def test_a_stick_pulled_mid_way_is_said_and_leaves_the_drive_list(machine):
+    machine.add_usb_drive({"1EMPTY.CAP": b"", "2UPDATE.CAP": UPDATE_CAPSULE})
+    machine.add_usb_drive({"UPDATE.CAP": UPDATE_CAPSULE})
+    flash = BriskFlash(machine)
+    flash.start_on_first_drive()
+    unreadable = flash.read_file()
+    flash.close_dialog("ret")
+
+    # Pulled while its file is asked about.
+    machine.press("down")
+    flash.next_dialog("ret")
+    machine.qmp.execute("device_del", id="stick0")
+    verdict = flash.next_dialog("ret")
+    machine.screenshot(machine.config.state / "pulled_while_asked.png")
+    assert same_dialog(unreadable, verdict)
+    flash.close_dialog("ret")
+    machine.screenshot(machine.config.state / "one_stick_left.png")
+
+    # The other stick is the only drive now; pulled while its file is highlighted.
+    machine.press("ret")
+    machine.qmp.execute("device_del", id="stick1")
+    assert same_dialog(unreadable, flash.read_file())
+    flash.close_dialog("ret")
+
+    # With no drive left, Enter is on Exit.
+    flash.next_dialog("ret")
+    assert flash.chip.is_blank()

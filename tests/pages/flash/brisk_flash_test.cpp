@@ -1,6 +1,7 @@
 #include "engine/base/text.h"
 #include "gui/controls/list_box.h"
 #include "pages/extension/edited_variables.h"
+#include "pages/flash/flash_page.h"
 #include "pages/model/node_widgets.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_state.h"
@@ -48,6 +49,15 @@ class BriskFlashTest : public FlashTest {
 
   bool WaitFor(std::string_view text) {
     return machine.RunUntil([text] { return bool(Shows(text)); });
+  }
+
+  static std::vector<std::string> DriveNames() {
+    const auto* list = GetFlashPage().Browser().GetRow(BrowserRow::Drives)->WidgetAs<CListBox>();
+    std::vector<std::string> names;
+    for (const std::u16string& name : list->GetData<OPTION_LIST>()->entries) {
+      names.push_back(sim::ToUtf8(name));
+    }
+    return names;
   }
 };
 
@@ -121,6 +131,39 @@ TEST_F(BriskFlashTest, BadFilesWriteNothingAndAFailedWriteCanBeTriedAgain) {
   Answer("Update successfully!", "Ok");
   EXPECT_EQ(machine.State(), sim::RunState::Reset);
   EXPECT_TRUE(IsFlashed());
+}
+
+// Pulled while its file is asked about, while the file is only highlighted, and before its drive
+// is chosen again: each time the user is told, and the stick leaves the list.
+TEST_F(BriskFlashTest, AStickPulledMidWayIsSaidAndLeavesTheDriveList) {
+  usb.AddFile(u"kept.CAP", Capsule(image));
+  std::vector<sim::Drive*> sticks;
+  for (int i = 0; i < 3; ++i) {
+    sticks.push_back(&machine.AddUsbDrive());
+    sticks.back()->AddFile(u"new.CAP", Capsule(image));
+  }
+  OpenBriskFlash();
+  ASSERT_EQ(DriveNames().size(), 4u);
+
+  machine.Press({key::Down, key::Enter});
+  Open("new.CAP");
+  sticks[0]->Unplug();
+  Answer("Do you want to read this file?", "Yes");
+  Answer("Reading failed!", "Ok");
+  EXPECT_EQ(DriveNames().size(), 3u);
+
+  machine.Press({key::Down, key::Enter});
+  sticks[1]->Unplug();
+  Read("new.CAP");
+  Answer("Reading failed!", "Ok");
+  EXPECT_EQ(DriveNames().size(), 2u);
+
+  sticks[2]->Unplug();
+  machine.Press({key::Down, key::Enter});
+  Answer("Reading failed!", "Ok");
+  EXPECT_THAT(DriveNames(), testing::ElementsAre(testing::StartsWith("fs0:\\")));
+  EXPECT_TRUE(Shows("kept.CAP"));
+  EXPECT_EQ(writes, 0u);
 }
 
 TEST_F(BriskFlashTest, AnyEntryOfALongFolderCanBeChosenAndATpmBringsTheNotice) {

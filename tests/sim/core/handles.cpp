@@ -141,6 +141,7 @@ EFI_STATUS Handles::LocateHandle(EFI_LOCATE_SEARCH_TYPE search, const EFI_GUID* 
     *size = sizeof(EFI_HANDLE);
     return EFI_BUFFER_TOO_SMALL;
   }
+  if (const std::optional<EFI_STATUS> refusal = TakeRefusal(search, guid)) return *refusal;
   const std::vector<EFI_HANDLE> found = Search(search, guid, key);
   return found.empty() ? EFI_NOT_FOUND : CopyOut(Pack(found), size, buffer);
 }
@@ -150,6 +151,7 @@ EFI_STATUS Handles::LocateHandleBuffer(EFI_LOCATE_SEARCH_TYPE search, const EFI_
   if (count == nullptr || buffer == nullptr) return EFI_INVALID_PARAMETER;
   *count = 0;
   *buffer = nullptr;
+  if (const std::optional<EFI_STATUS> refusal = TakeRefusal(search, guid)) return *refusal;
   const std::vector<EFI_HANDLE> found = Search(search, guid, key);
   if (found.empty()) return EFI_NOT_FOUND;
   const EFI_STATUS status = pool_.Give(Pack(found), buffer);
@@ -328,6 +330,17 @@ std::vector<EFI_HANDLE> Handles::Search(EFI_LOCATE_SEARCH_TYPE search, const EFI
   const Entry* arrival = TakeArrival(key);
   if (arrival == nullptr) return {};
   return {arrival->handle};
+}
+
+std::optional<EFI_STATUS> Handles::TakeRefusal(EFI_LOCATE_SEARCH_TYPE search,
+                                               const EFI_GUID* guid) {
+  if (search != ByProtocol || guid == nullptr) return std::nullopt;
+  const auto refusal =
+      std::ranges::find(refusedSearches_, *guid, &decltype(refusedSearches_)::value_type::first);
+  if (refusal == refusedSearches_.end()) return std::nullopt;
+  const EFI_STATUS status = refusal->second;
+  refusedSearches_.erase(refusal);
+  return status;
 }
 
 }  // namespace sim

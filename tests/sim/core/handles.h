@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/uefi/system_table.h"
@@ -41,6 +42,11 @@ class Handles : Pinned {
   // How often a protocol has been installed. One that is signalled as an event counts too.
   size_t TimesInstalled(const EFI_GUID& guid) const;
   void RefuseInstalling(const EFI_GUID& guid) { refused_.push_back(guid); }
+  // The next search for the handles of this protocol answers `status`, as when its buffer cannot
+  // be had.
+  void RefuseSearch(const EFI_GUID& guid, EFI_STATUS status = EFI_OUT_OF_RESOURCES) {
+    refusedSearches_.emplace_back(guid, status);
+  }
 
   // A driver that a device brings along, such as a disk's partition driver, which
   // ConnectController of the controller starts in place of onConnect. It goes with the handle.
@@ -95,6 +101,7 @@ class Handles : Pinned {
   void Erase(EFI_HANDLE handle, const EFI_GUID& guid);
   const Entry* TakeArrival(void* registration);
   std::vector<EFI_HANDLE> Search(EFI_LOCATE_SEARCH_TYPE search, const EFI_GUID* guid, void* key);
+  std::optional<EFI_STATUS> TakeRefusal(EFI_LOCATE_SEARCH_TYPE search, const EFI_GUID* guid);
 
   Pool& pool_;
   Events& events_;
@@ -104,6 +111,7 @@ class Handles : Pinned {
   std::map<EFI_HANDLE, std::function<EFI_STATUS()>> drivers_;
   std::vector<EFI_GUID> installations_;
   std::vector<EFI_GUID> refused_;
+  std::vector<std::pair<EFI_GUID, EFI_STATUS>> refusedSearches_;
 };
 
 }  // namespace sim
