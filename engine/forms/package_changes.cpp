@@ -99,6 +99,9 @@ void WithdrawPage(PAGE_INFO& page) {
 
 void RemoveDynamicFormSet(FORMSET_INFO& info) {
   EFI_HII_HANDLE hiiHandle = info.hiiHandle;
+  // A form set that was never counted, such as one of a class that has no pages here, must not
+  // take another's place in the count.
+  const bool counted = info.counted;
   info = {.hiiHandle = hiiHandle};
   CloseRefreshEvents(hiiHandle);
   for (const auto& page : gPageList) {
@@ -106,7 +109,7 @@ void RemoveDynamicFormSet(FORMSET_INFO& info) {
   }
   IndexSetupPages();
   gPendingFormSetHandle = hiiHandle;
-  if (gDynamicPageCount > 0) --gDynamicPageCount;
+  if (counted && gDynamicPageCount > 0) --gDynamicPageCount;
   PublishDynamicPageCount();
 }
 
@@ -129,7 +132,8 @@ void AddDynamicFormSet(const FORMSET_INFO& package) {
   FORMSET_INFO& info = known ? *known : gFormSetInfo.emplace_back();
   info = package;
   const size_t firstNewVariable = gVariableList.size();
-  if (AddFormSetPages(info) == EFI_SUCCESS) ++gDynamicPageCount;
+  info.counted = AddFormSetPages(info) == EFI_SUCCESS;
+  gDynamicPageCount += info.counted ? 1 : 0;
   EndPendingChange();
   MergeSetupLists();
   GrowValueCaches(package.hiiHandle, firstNewVariable);
@@ -146,7 +150,11 @@ void ApplyChange(const PACKAGE_NOTIFY_ENTRY& entry) {
   if (gPendingFormSetHandle != entry.hiiHandle) PurgeRemovedPages();
   FORMSET_INFO* present = FindFormSetInfo(entry.hiiHandle);
   if (present && present->formSet) RemoveDynamicFormSet(*present);
-  if (entry.change == Change::Remove) return;
+  if (entry.change == Change::Remove) {
+    // The entries that led to the withdrawn pages go from the page being shown.
+    RebindFormPages();
+    return;
+  }
   if (const auto package = entry.package ? entry.package : ExportFormPackage(entry.hiiHandle)) {
     AddDynamicFormSet(*package);
   } else {

@@ -138,7 +138,9 @@ EFI_STATUS BuildSetupPages() {
   AddBuiltinPages();
   gDynamicPageCount = 0;
   for (FORMSET_INFO& info : gFormSetInfo) {
-    if (!info.parsed && AddFormSetPages(info) == EFI_SUCCESS) ++gDynamicPageCount;
+    if (info.parsed) continue;
+    info.counted = AddFormSetPages(info) == EFI_SUCCESS;
+    gDynamicPageCount += info.counted ? 1 : 0;
   }
   MergeSetupLists();
   gModelBuilt = true;

@@ -148,7 +148,8 @@ struct FORMSET_INFO {
   Opcode formSet;  // the FORM_SET opcode; none once the package was withdrawn
   size_t packageLength = 0;
   FORMSET_ID id;
-  bool parsed = false;  // its pages are in the live model
+  bool parsed = false;   // its pages are in the live model
+  bool counted = false;  // one of the gDynamicPageCount form sets
 };
 
 // What the entries of a dynamic question are, or what activating a submenu does.

@@ -5,7 +5,7 @@ import uuid
 
 from machine import bootable
 from qemu_launcher import ISOLATED_NETWORK
-from setup_screen import SetupUser
+from setup_screen import FORM, SetupUser
 from variable_store import GLOBAL_GUID
 
 MODEL = r"host forms: (\d+) form sets, (\d+) pages, (\d+) hidden controls: (.*)"
@@ -21,6 +21,12 @@ LINE_GAP = 4
 # Rows above the last of the Advanced tab, the lighting controller, which is another driver too.
 IPV4_FORM_ROW = 3
 PLATFORM_FORM_ROW = 6
+RAM_DISK_FORM_ROW = 8
+# Below the path row of the RAM disk form: its row that opens the host's file explorer.
+CREATE_FROM_FILE_ROW = 3
+# The file explorer is a text window of the host's, with a blue title over a grey list.
+EXPLORER_TITLE, EXPLORER_LIST = (200, 117), (200, 300)
+EXPLORER_BLUE, EXPLORER_GREY = (0, 0, 152), (152, 152, 152)
 BOOT_VARIABLE = re.compile(r"Boot[0-9A-F]{4}|BootOrder")
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 SETUP_MODE, BRISK_MODE = 450, 1
@@ -80,6 +86,33 @@ def open_other_driver(machine, rows_above_last):
     user.click_tab("Advanced")
     user.press("end", *["up"] * rows_above_last, "ret")
     return user
+
+
+def shows_file_explorer(screen):
+    return (screen.getpixel(EXPLORER_TITLE), screen.getpixel(EXPLORER_LIST)) == (
+        EXPLORER_BLUE, EXPLORER_GREY)
+
+
+def test_the_host_file_explorer_comes_and_goes_and_every_other_page_stays(machine):
+    # It changes a form set of its own while it is open, one of a class that setup has no page for.
+    machine.config.network = ISOLATED_NETWORK
+    user = SetupUser(machine).power_on()
+    user.click_tab("Advanced")
+    user.press("end")
+    last_rows = machine.wait_for_still_screen(FORM).crop(FORM)
+
+    user.press(*["up"] * RAM_DISK_FORM_ROW, "ret")
+    machine.wait_for_still_screen(FORM)
+    user.press(*["down"] * CREATE_FROM_FILE_ROW)
+    machine.press("ret")
+    machine.wait_for_screen(shows_file_explorer, "the file explorer")
+    machine.press("esc")
+    machine.wait_for_screen(lambda screen: not shows_file_explorer(screen), "the form again")
+    user.press("esc", "end")
+    after = machine.wait_for_still_screen(FORM)
+    after.save(machine.config.state / "advanced_after_file_explorer.png")
+    # The same rows, down to the lighting controller, the last.
+    assert after.crop(FORM).tobytes() == last_rows.tobytes()
 
 
 def test_a_host_checkbox_that_its_driver_takes_no_action_on_is_ticked(machine):

@@ -383,6 +383,53 @@ TEST_F(ForeignForm, FormsMayShrinkOrGoAwayWhileTheyAreShown) {
   EXPECT_EQ(machine.variables.Get(u"DynamicPageCount", kPageCountGuid), sim::Pack(uint64_t{2}));
 }
 
+// As a file dialog does that a driver opens from its callback: a form set of its own that is
+// there for a while, is updated and goes again.
+TEST_F(ForeignForm, AFormSetThatComesAndGoesLeavesEveryOtherPageInPlace) {
+  Open({ifr::Checkbox({10, 0})});
+  machine.Press(Esc);
+  Wait();
+  const Texts pages = RowPrompts();
+  ASSERT_EQ(pages.back(), "Lighting Controller");
+  ASSERT_THAT(pages, Contains("Card"));
+
+  const auto browse = [](const EFI_GUID& classGuid, const ifr::List& statements) {
+    return ifr::FormSet(kOtherGuid, {ifr::Form(1, statements)}, classGuid);
+  };
+  struct Case {
+    const char* what;
+    EFI_GUID classGuid;
+    bool drawnFirst;
+  };
+  for (const Case& passing : {
+           Case{"withdrawn before setup drew it", EFI_HII_PLATFORM_SETUP_FORMSET_GUID, false},
+           Case{"withdrawn after setup drew it", EFI_HII_PLATFORM_SETUP_FORMSET_GUID, true},
+           Case{"of a class that setup shows no page for", kOtherGuid, true},
+       }) {
+    SCOPED_TRACE(passing.what);
+    std::optional<FormDriver> files;
+    files.emplace(browse(passing.classGuid, {ifr::Text(10)}),
+                  FormDriver::Strings{{ifr::kFormSetTitle, u"Files"}, {10, u"Q10"}});
+    if (passing.drawnFirst) {
+      machine.Settle();
+      const bool listed = passing.classGuid == EFI_HII_PLATFORM_SETUP_FORMSET_GUID;
+      EXPECT_EQ(std::ranges::count(RowPrompts(), "Files"), listed ? 1 : 0);
+      files->Update(browse(passing.classGuid, {ifr::Text(10), ifr::Text(10)}));
+      machine.Settle();
+      EXPECT_EQ(std::ranges::count(RowPrompts(), "Files"), listed ? 1 : 0);
+    }
+    files->Withdraw();
+    machine.Settle();
+    EXPECT_EQ(RowPrompts(), pages);
+  }
+
+  Activate("Lighting Controller");
+  EXPECT_THAT(RowPrompts(), Contains("Brightness"));
+  machine.Press(Esc);
+  Activate("Card");
+  EXPECT_THAT(RowPrompts(), ElementsAre("Q10"));
+}
+
 TEST_F(QuestionEditing, AFormThatACallbackUpdatesChangesOnScreenAndKeepsEditsAndFocus) {
   StartSetup();
   OpenForm("Advanced", {"Lighting Controller"});
