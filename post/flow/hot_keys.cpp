@@ -34,7 +34,7 @@ bool gBootMenuMessageShown = false;
 
 void ChooseBootMenu() {
   if (!std::exchange(gBootMenuMessageShown, true)) {
-    gPostServices.WritePostMessage(GetString(StringId::EnteringBootMenu).c_str());
+    gPostServices.WritePostMessage(GetConsoleString(StringId::EnteringBootMenu).c_str());
   }
   gBootFlowValue = BootFlow::BootMenu;
 }
