@@ -41,8 +41,8 @@ def is_wide(character):
 def wanted_characters(texts):
     characters = set(DRAWING_CHARACTERS)
     for text in texts:
-        characters.update(c for c in text if ord(c) > 0x7E and c.isprintable() and ord(c) < 0xFFF0)
-    characters.discard("\u00a0")
+        characters.update(c for c in text if ord(c) > 0x7E and ord(c) < 0xFFF0
+                          and (c.isprintable() or c.isspace()))
     return sorted(characters)
 
 
