@@ -31,9 +31,9 @@ EFI_STATUS PublishConsoleGlyphs() {
   auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
   if (database == nullptr) return EFI_NOT_FOUND;
   EFI_HII_HANDLE handle = nullptr;
-  return database->NewPackageList(
-      database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list.data()), gImageHandle,
-      &handle);
+  return database->NewPackageList(database,
+                                  reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list.data()),
+                                  gImageHandle, &handle);
 }
 
 }  // namespace board

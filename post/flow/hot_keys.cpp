@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "engine/base/hii_strings.h"
 #include "engine/boot_options/key_options.h"
 #include "engine/hooks/hooks.h"
 #include "platform/protocols/post_flow.h"

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/base/hii_strings.h"
 #include "engine/base/language_table.h"
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/legacy_bios.h"
