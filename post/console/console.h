@@ -46,7 +46,7 @@ void SwitchConsoleToGraphics();
 void ClearGraphicsScreen();
 
 // One of the driver's own strings for the text console: in the display language, or in English
-// where the console's TestString says that it cannot show that.
+// where the console's TestString refuses it and the HII font lacks some of its glyphs too.
 std::u16string GetConsoleString(StringId id);
 
 // Writes the string straight to the console, on a row of its own.
