@@ -4,6 +4,7 @@
 #include "board/boot/legacy_bios.h"
 #include "board/boot/option_deletion.h"
 #include "board/console/console_control.h"
+#include "board/console/console_glyphs.h"
 #include "board/console/keyboard.h"
 #include "board/console/sign_on.h"
 #include "board/debug_log.h"
@@ -58,6 +59,7 @@ constexpr BOARD_PART kBoardParts[] = {
     {"controllers", ConnectAllControllers},
     {"host-boot-graphics", WithdrawHostBootGraphics},
     {"volume", PublishSetupVolume},
+    {"console-glyphs", PublishConsoleGlyphs},
 
     // What the driver may look for from its first moment.
     {"keyboard", StartKeyboard},

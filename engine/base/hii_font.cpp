@@ -43,6 +43,20 @@ size_t GetStringWidth(std::u16string_view text) {
 
 void FreeGlyphWidthCache() { gGlyphWidths = {}; }
 
+bool HasGlyphsFor(std::u16string_view text) {
+  if (!gHiiFont) return false;
+  for (const char16_t character : text) {
+    if (character < u' ' || character == NARROW_CHAR || character == WIDE_CHAR) continue;
+    EFI_IMAGE_OUTPUT* glyph = nullptr;
+    size_t baseline = 0;
+    const EFI_STATUS status = gHiiFont->GetGlyph(gHiiFont, character, nullptr, &glyph, &baseline);
+    FreeFontImage(glyph);
+    // A warning means that another glyph stood in.
+    if (status != EFI_SUCCESS) return false;
+  }
+  return true;
+}
+
 EFI_STATUS RenderStringImage(const std::u16string& text, EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
                              EFI_GRAPHICS_OUTPUT_BLT_PIXEL background, STRING_IMAGE& image) {
   const EFI_FONT_DISPLAY_INFO style{

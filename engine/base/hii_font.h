@@ -17,6 +17,9 @@ inline size_t GetStringColumns(std::u16string_view text) {
 
 void FreeGlyphWidthCache();
 
+// Whether the firmware's font has a glyph of its own for every printable character of the text.
+bool HasGlyphsFor(std::u16string_view text);
+
 // One line of text, EFI_GLYPH_HEIGHT rows of `width` pixels.
 struct STRING_IMAGE {
   Buffer pixels;

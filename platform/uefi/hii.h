@@ -76,6 +76,36 @@ struct EFI_HII_STRING_PACKAGE_HDR {
 };
 static_assert(sizeof(EFI_HII_STRING_PACKAGE_HDR) == 46);
 
+// Followed by the narrow glyphs, then the wide ones. A console draws a character with the first
+// glyph that any simple font package of its database has for it.
+struct EFI_HII_SIMPLE_FONT_PACKAGE_HDR {
+  EFI_HII_PACKAGE_HEADER Header;
+  uint16_t NumberOfNarrowGlyphs;
+  uint16_t NumberOfWideGlyphs;
+};
+static_assert(sizeof(EFI_HII_SIMPLE_FONT_PACKAGE_HDR) == 8);
+
+inline constexpr uint8_t EFI_GLYPH_NON_SPACING = 0x01;
+inline constexpr uint8_t EFI_GLYPH_WIDE = 0x02;
+
+// One byte a pixel row, the leftmost pixel in the high bit.
+struct EFI_NARROW_GLYPH {
+  char16_t UnicodeWeight;
+  uint8_t Attributes;
+  uint8_t GlyphCol1[EFI_GLYPH_HEIGHT];
+};
+static_assert(sizeof(EFI_NARROW_GLYPH) == 22 && offsetof(EFI_NARROW_GLYPH, GlyphCol1) == 3);
+
+// Two columns: the left eight pixels of each row, then the right eight.
+struct EFI_WIDE_GLYPH {
+  char16_t UnicodeWeight;
+  uint8_t Attributes;
+  uint8_t GlyphCol1[EFI_GLYPH_HEIGHT];
+  uint8_t GlyphCol2[EFI_GLYPH_HEIGHT];
+  uint8_t Pad[3];
+};
+static_assert(sizeof(EFI_WIDE_GLYPH) == 44 && offsetof(EFI_WIDE_GLYPH, GlyphCol2) == 22);
+
 // Question values
 
 struct EFI_HII_TIME {

@@ -48,8 +48,8 @@ void DrawWindow(size_t first, size_t highlighted) {
 }
 
 EFI_INPUT_KEY ReadFreshKey() {
+  DiscardConsoleKeyStrokes();
   EFI_INPUT_KEY key{};
-  while (!IsError(ReadConsoleKeyStroke(&key))) continue;
   do {
     WaitForConsoleKey();
   } while (IsError(ReadConsoleKeyStroke(&key)));

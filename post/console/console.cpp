@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/base/hii_font.h"
+#include "engine/base/hii_strings.h"
 #include "engine/base/language_table.h"
+#include "engine/base/languages.h"
 #include "engine/boot_options/key_options.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/post_status.h"
@@ -248,4 +251,21 @@ void ClearGraphicsScreen() {
   const SCREEN_SIZE screen = GetScreenResolution();
   gGraphicsOutput->Blt(gGraphicsOutput, &black, EfiBltVideoFill, 0, 0, 0, 0, screen.width,
                        screen.height, 0);
+}
+
+std::u16string GetConsoleString(StringId id) {
+  std::u16string text = GetString(id);
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = gST->ConOut;
+  if (out == nullptr || !IsError(out->TestString(out, text.c_str()))) return text;
+  // A console's TestString may know only the glyphs that it brought, while it draws every glyph
+  // of the HII database, where the board puts those of its languages.
+  if (HasGlyphsFor(text)) return text;
+  return GetString(id, kDefaultLanguage);
+}
+
+void WriteConsoleMessage(StringId id) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = gST->ConOut;
+  if (out == nullptr) return;
+  if (out->Mode != nullptr && out->Mode->CursorColumn != 0) out->OutputString(out, u"\r\n");
+  out->OutputString(out, GetConsoleString(id).c_str());
 }

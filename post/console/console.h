@@ -1,9 +1,12 @@
 // Console bring-up, and the switches between the text and the graphics screen.
 #pragma once
 
+#include <string>
+
 #include "platform/protocols/console_control.h"
 #include "platform/uefi/graphics.h"
 #include "platform/uefi/types.h"
+#include "resources/string_ids.h"
 
 // The graphics output that the POST screen is drawn on, or null.
 extern EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphicsOutput;
@@ -41,3 +44,10 @@ void SwitchConsoleToText();
 void SwitchConsoleToGraphics();
 
 void ClearGraphicsScreen();
+
+// One of the driver's own strings for the text console: in the display language, or in English
+// where the console's TestString refuses it and the HII font lacks some of its glyphs too.
+std::u16string GetConsoleString(StringId id);
+
+// Writes the string straight to the console, on a row of its own.
+void WriteConsoleMessage(StringId id);

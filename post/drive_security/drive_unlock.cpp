@@ -32,7 +32,7 @@ class HddUnlockPrompt {
   explicit HddUnlockPrompt(HDD_SECURITY_DRIVE& drive) : drive_(drive) {
     for (const StringId id : {StringId::EnterHddUserPassword, StringId::HddNeedsPowerCycle,
                               StringId::PressEscForMasterPassword, StringId::HddLocked}) {
-      width_ = std::max(width_, MeasureText(GetString(id)));
+      width_ = std::max(width_, MeasureText(GetConsoleString(id)));
     }
     width_ = std::min(width_, gScreenColumns - kBoxMargin);
   }

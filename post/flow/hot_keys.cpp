@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "engine/base/hii_strings.h"
 #include "engine/boot_options/key_options.h"
 #include "engine/hooks/hooks.h"
 #include "platform/protocols/post_flow.h"
@@ -34,7 +33,7 @@ bool gBootMenuMessageShown = false;
 
 void ChooseBootMenu() {
   if (!std::exchange(gBootMenuMessageShown, true)) {
-    gPostServices.WritePostMessage(GetString(StringId::EnteringBootMenu).c_str());
+    gPostServices.WritePostMessage(GetConsoleString(StringId::EnteringBootMenu).c_str());
   }
   gBootFlowValue = BootFlow::BootMenu;
 }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/base/hii_strings.h"
 #include "engine/base/language_table.h"
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/legacy_bios.h"
@@ -164,9 +163,7 @@ bool gSetupUnavailable = false;
 
 void ReportSetupUnavailable(EFI_STATUS status) {
   gSetupUnavailable = true;
-  if (status == EFI_UNSUPPORTED && gST->ConOut) {
-    gST->ConOut->OutputString(gST->ConOut, GetString(StringId::NoGraphicsModeForSetup).c_str());
-  }
+  if (status == EFI_UNSUPPORTED) WriteConsoleMessage(StringId::NoGraphicsModeForSetup);
 }
 
 // EFI_UNSUPPORTED when setup was not asked for, or the user password does not open it.
@@ -231,9 +228,7 @@ HandBack BootInOrder(std::span<const uint16_t> order) {
 }
 
 void WaitWithoutOptions() {
-  if (gST->ConOut) {
-    gST->ConOut->OutputString(gST->ConOut, GetString(StringId::NoOptionToBoot).c_str());
-  }
+  WriteConsoleMessage(StringId::NoOptionToBoot);
   WaitForConsoleKey();
 }
 

@@ -122,3 +122,9 @@ void ResetConsoleInput() {
   gPendingKey.reset();
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
 }
+
+void DiscardConsoleKeyStrokes() {
+  EFI_INPUT_KEY key{};
+  for (int i = 0; i < kMaxDiscardedKeys && !IsError(ReadConsoleKeyStroke(&key)); ++i) {
+  }
+}

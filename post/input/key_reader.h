@@ -43,3 +43,7 @@ EFI_STATUS ReadConsoleKeyStroke(EFI_INPUT_KEY* key);
 
 // Drops the kept key, too.
 void ResetConsoleInput();
+
+// Drops the kept key and what the console input has queued, at most a bound's worth: a key that
+// never stops coming would otherwise hold the reader here.
+void DiscardConsoleKeyStrokes();

@@ -72,7 +72,7 @@ AccessLevel PromptPassword(size_t attempts) {
   const auto savedScreen = std::make_unique<SCREEN_BUFFER>(*gActiveScreen);
 
   const size_t width =
-      std::max(MeasureText(GetString(StringId::InvalidPassword)), kMaxPasswordLength);
+      std::max(MeasureText(GetConsoleString(StringId::InvalidPassword)), kMaxPasswordLength);
   const TEXT_POSITION at = DrawPasswordBox(StringId::EnterPassword, width);
   AccessLevel level = AskOnce(at);
   while (level == AccessLevel::None && --attempts > 0) {
@@ -179,7 +179,7 @@ TEXT_POSITION DrawPasswordBox(StringId title, size_t width) {
   ForgetFlushedScreen();
   FlushScreen();
 
-  const std::u16string text = GetString(title);
+  const std::u16string text = GetConsoleString(title);
   const size_t maxWidth = Remaining(gScreenColumns, 2);
   const size_t wanted = std::max(width + 4, MeasureText(text) + 6);
   const size_t titleLines = (wanted + maxWidth - 1) / maxWidth;
@@ -227,7 +227,7 @@ void ShowPasswordMessage(size_t width, StringId message, TEXT_POSITION at, bool 
                                waitForEnter);
     return;
   }
-  const std::u16string text = GetString(message);
+  const std::u16string text = GetConsoleString(message);
   FillArea(at.column, at.row, width, 1, kBoxAttribute);
   DrawString(at.column, at.row, text, 0);
   MarkLinesDirty(Remaining(at.row, 2), at.row + 2);

@@ -80,6 +80,29 @@ TEST_F(BootMenu, TheTextWindowDropsAKeyKeptFromBeforeIt) {
   EXPECT_EQ(Choose({key::Enter}).at(0), "os0");
 }
 
+// A console input that always has an Enter waiting, as a stuck key or a remote flood gives.
+// Past kEnough reads it hands over to the real one, so that an unbounded reader still ends.
+struct ENDLESS_ENTER {
+  static constexpr int kEnough = 100000;
+  static inline int reads = 0;
+  static inline decltype(EFI_SIMPLE_TEXT_INPUT_PROTOCOL::ReadKeyStroke) original = nullptr;
+
+  static EFI_STATUS Read(EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input, EFI_INPUT_KEY* key) {
+    if (++reads > kEnough) return original(input, key);
+    *key = {SCAN_NULL, CHAR_CARRIAGE_RETURN};
+    return EFI_SUCCESS;
+  }
+};
+
+TEST_F(BootMenu, TheTextWindowStopsDrainingAKeyThatNeverEnds) {
+  Open(4, ShowTextBbsPopup, [] {
+    ENDLESS_ENTER::reads = 0;
+    ENDLESS_ENTER::original = std::exchange(gST->ConIn->ReadKeyStroke, ENDLESS_ENTER::Read);
+  });
+  EXPECT_EQ(Choose({key::Enter}).at(0), "os0");
+  EXPECT_LT(ENDLESS_ENTER::reads, 1000);
+}
+
 TEST_F(BootMenu, TheTextWindowScrollsAndCutsLongNames) {
   Open(10, ShowTextBbsPopup);
   EXPECT_EQ(machine.console.Find("▼"), (sim::TextPosition{50, 17}));

@@ -1,6 +1,12 @@
 #include "post/console/console.h"
 
+#include <map>
+
+#include "board/console/console_glyphs.h"
+#include "engine/base/hii_strings.h"
 #include "engine/model/post_status.h"
+#include "platform/runtime/byte_reader.h"
+#include "platform/uefi/hii.h"
 #include "post/console/post_text_window.h"
 #include "post/input/control_action.h"
 #include "post/input/key_reader.h"
@@ -164,6 +170,55 @@ TEST_F(PostTest, AKeptKeyEndsAWaitAndGoesWithAReset) {
   keepBehind(u'e', u'f');
   ResetConsoleInput();
   EXPECT_FALSE(PollKey());
+}
+
+// The board's glyphs for the host's console: each character of POST's text screens in every
+// language, wide in the East Asian scripts, and none of them blank.
+class ConsoleGlyphsTest : public PostTest {};
+
+TEST_F(ConsoleGlyphsTest, CoverPostsTextsInEveryLanguage) {
+  ByteReader in(board::GetConsoleGlyphPackages());
+  in.Read<EFI_HII_PACKAGE_LIST_HEADER>();
+  const auto fonts = in.Read<EFI_HII_SIMPLE_FONT_PACKAGE_HDR>();
+  ASSERT_EQ(fonts.Header.Type, EFI_HII_PACKAGE_SIMPLE_FONTS);
+  std::map<char16_t, bool> wide;
+  const auto hasInk = [](std::span<const uint8_t> rows) {
+    return std::ranges::any_of(rows, [](uint8_t row) { return row != 0; });
+  };
+  for (size_t i = 0; i < fonts.NumberOfNarrowGlyphs; ++i) {
+    const auto glyph = in.Read<EFI_NARROW_GLYPH>();
+    wide[glyph.UnicodeWeight] = false;
+    EXPECT_TRUE(glyph.UnicodeWeight == u'\u00A0' || hasInk(glyph.GlyphCol1))
+        << int{glyph.UnicodeWeight};
+  }
+  for (size_t i = 0; i < fonts.NumberOfWideGlyphs; ++i) {
+    const auto glyph = in.Read<EFI_WIDE_GLYPH>();
+    wide[glyph.UnicodeWeight] = true;
+    EXPECT_TRUE(glyph.UnicodeWeight == u'\u3000' || hasInk(glyph.GlyphCol1) ||
+                hasInk(glyph.GlyphCol2))
+        << int{glyph.UnicodeWeight};
+  }
+  ASSERT_TRUE(in.Ok());
+
+  StartBoard();
+  for (const char* language :
+       {"en-US", "fr-FR", "zh-TW", "zh-CN", "ja-JP", "de-DE", "es-ES", "ru-RU", "ko-KR"}) {
+    for (const StringId id :
+         {StringId::EnterPassword, StringId::InvalidPassword, StringId::EnterHddUserPassword,
+          StringId::EnterHddMasterPassword, StringId::PressEscForMasterPassword,
+          StringId::HddLocked, StringId::HddNeedsPowerCycle, StringId::Hdd,
+          StringId::EnteringBootMenu, StringId::NoGraphicsModeForSetup, StringId::NoOptionToBoot}) {
+      const std::u16string text = GetString(id, language);
+      EXPECT_FALSE(text.empty()) << language;
+      for (const char16_t character : text) {
+        if (character <= u'~') continue;
+        const auto found = wide.find(character);
+        ASSERT_NE(found, wide.end()) << language << " U+" << std::hex << int{character};
+        EXPECT_EQ(found->second, character >= u'\u2E80')
+            << language << " U+" << std::hex << int{character};
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -200,6 +200,8 @@ TEST_F(PostFlowTest, SetupWithoutAGraphicsModeSaysSoOnceAndPostGoesOnToBoot) {
   const std::string& said = machine.console.transcript;
   EXPECT_NE(said.find(kNoMode), std::string::npos);
   EXPECT_EQ(said.find(kNoMode), said.rfind(kNoMode));
+  // On a row of its own, not run on from the end of the sign-on's.
+  EXPECT_THAT(said, testing::HasSubstr("for the boot menu\r\nSetup cannot open"));
 }
 
 class DelegatedBootTest : public PostFlowTest {

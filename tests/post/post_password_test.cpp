@@ -135,6 +135,47 @@ TEST_F(PostPasswordTest, OverrideGetsTheStateAndTakesOverTheCheck) {
   EXPECT_EQ(machine.console.transcript, "");
 }
 
+// The console's TestString refuses Russian text. The prompt is in English where the font has no
+// Russian glyphs either; where it has, the console draws them although TestString knows fewer.
+class RussianPromptTest : public PostPasswordTest {
+ protected:
+  void ExpectPrompt(bool fontHasGlyphs, std::string_view title, std::string_view wrong) {
+    const std::u16string russian = u"ВведитпарольНвный";
+    SetGlobal(u"PlatformLang", Pack("ru-RU"));
+    machine.console.refusedCharacters = russian;
+    machine.hiiPictures.missingGlyphs = fontHasGlyphs ? u"" : russian;
+    SetPasswords(Pack(u"ABC"), {});
+    PowerOn();
+    EXPECT_EQ(machine.console.Find(std::string(title)), (sim::TextPosition{39, 13}));
+    Enter(u"x");
+    EXPECT_EQ(machine.console.Find(std::string(wrong)), (sim::TextPosition{39, 15}));
+  }
+};
+
+TEST_F(RussianPromptTest, IsInEnglishWhereNeitherConsoleNorFontHasTheGlyphs) {
+  ExpectPrompt(false, "Enter Password", "Invalid Password");
+}
+
+TEST_F(RussianPromptTest, KeepsItsLanguageWhereTheFontHasTheGlyphs) {
+  ExpectPrompt(true, "Введите пароль", "Неверный пароль");
+}
+
+// Each wide glyph takes two columns of the frame, and the console is told so.
+TEST_F(PostPasswordTest, TheFrameIsWholeAroundWideText) {
+  SetGlobal(u"PlatformLang", Pack("zh-CN"));
+  SetPasswords(Pack(u"ABC"), {});
+  PowerOn();
+  EXPECT_EQ(machine.console.Find("┌─输入密码─"), (sim::TextPosition{37, 13}));
+  EXPECT_EQ(machine.console.Find("输入密码"), (sim::TextPosition{39, 13}));
+  Enter(u"x");
+  EXPECT_EQ(machine.console.Find("密码无效"), (sim::TextPosition{39, 15}));
+  for (size_t row = 13; row <= 17; ++row) {
+    const char16_t edge = row == 13 ? u'┐' : row == 17 ? u'┘' : u'│';
+    EXPECT_EQ(machine.console.CharacterAt({60, row}), edge) << row;
+    EXPECT_EQ(machine.console.CharacterAt({61, row}), u' ') << row;
+  }
+}
+
 // Stored passwords outlive a firmware update, so the encoding must never change.
 TEST_F(PostPasswordTest, EncodingIsTheIteratedDigestOfTheUpperCaseText) {
   EXPECT_EQ(Encoded(u"abc"), (Bytes{0x69, 0x81, 0x83, 0xF3, 0x7E, 0x92, 0x42, 0x7E, 0xA5, 0xBC,

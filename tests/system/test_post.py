@@ -4,7 +4,9 @@ import re
 import struct
 
 import linux_guest
+import pytest
 from machine import bootable
+from text_box import LANGUAGES, TextBox, shows_entry_field
 from variable_store import GLOBAL_GUID
 
 SETUP_STATE_GUID = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
@@ -13,6 +15,7 @@ BOOT_SERVICES_ONLY = 3
 TEXT_SCREEN, NATIVE_LOGO = 0, 2
 WAIT_FOR_EVER = 0xFFFF
 SETUP_ENTERED = 0x03050007
+WAITING_FOR_PASSWORD = 0x03051006
 
 # The first boot asks for option 2, and that one for setup.
 LINUX_SCRIPT = rf"""
@@ -119,3 +122,21 @@ def test_password_then_legacy_groups_then_the_loader(machine):
     machine.wait_for_log("loader: started")
     stored = machine.variables.get("LegacyDevOrder", LEGACY_GUID)
     assert stored == words(2, 0, 6, *ranked[:2], 5, 0, 4, ranked[2])
+
+
+@pytest.mark.parametrize("language", LANGUAGES)
+def test_the_password_prompt_and_its_answer_are_worded_in_every_language(machine, language):
+    set_post(machine, 0, NATIVE_LOGO, user_password="ABC")
+    machine.variables.set("PlatformLang", language.encode() + b"\0")
+    machine.start()
+    machine.wait_for_status_code(WAITING_FOR_PASSWORD)
+    prompt = TextBox(machine.wait_for_still_screen())
+    machine.screenshot(machine.config.state / f"password-{language}.png")
+    machine.type("abd\n")
+    machine.wait_for_screen(lambda screen: not shows_entry_field(screen), "the answer")
+    answer = TextBox(machine.wait_for_still_screen())
+    machine.screenshot(machine.config.state / f"invalid-{language}.png")
+
+    # The title stands in the top edge, and the answer in place of the field.
+    assert prompt.text_columns(0) >= 3 * 8 and prompt.frame_is_whole()
+    assert answer.text_columns(2) >= 3 * 8 and answer.frame_is_whole()

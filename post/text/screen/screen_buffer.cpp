@@ -5,6 +5,7 @@
 
 #include "platform/runtime/buffer.h"
 #include "platform/uefi/console.h"
+#include "platform/uefi/hii.h"
 #include "platform/uefi/services.h"
 #include "post/text/screen/text_drawing.h"
 
@@ -98,12 +99,21 @@ class ConsoleWriter {
     return run.end;
   }
 
+  // Wide glyphs go between WIDE_CHAR and NARROW_CHAR: otherwise a console draws them two columns
+  // wide but moves its cursor by one, and the rest of the row lands short of its place.
   void Output(CellRange run) {
-    std::array<char16_t, kMaxScreenColumns + 1> line{};
+    std::array<char16_t, 2 * kMaxScreenColumns + 2> line{};
     size_t length = 0;
+    bool wide = false;
     for (size_t cell = run.begin; cell < run.end; cell = NextGlyph(cell)) {
-      line[length++] = gActiveScreen->character[cell];
+      const char16_t character = gActiveScreen->character[cell];
+      if (IsWideGlyph(character) != wide) {
+        wide = !wide;
+        line[length++] = wide ? WIDE_CHAR : NARROW_CHAR;
+      }
+      line[length++] = character;
     }
+    if (wide) line[length++] = NARROW_CHAR;
     if (attribute_ != gActiveScreen->attribute[run.begin]) {
       attribute_ = gActiveScreen->attribute[run.begin];
       console_->SetAttribute(console_, *attribute_);

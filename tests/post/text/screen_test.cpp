@@ -70,7 +70,9 @@ TEST_F(TextScreen, ConsoleEqualsTheBufferAfterAnyDrawing) {
 TEST_F(TextScreen, AWideGlyphTakesTwoCellsAndLeavesNoHalfBehind) {
   DrawString(20, 0, u"中a", 0);
   EXPECT_EQ(gActiveScreen->character[22], u'a');
-  EXPECT_EQ(Flush(), "中a");
+  // Between WIDE_CHAR and NARROW_CHAR, which tell the console to move on by two columns.
+  EXPECT_EQ(Flush(), "\uFFF1中\uFFF0a");
+  EXPECT_EQ(machine.console.CharacterAt({22, 0}), u'a');
   DrawString(20, 0, u"b", 0);
   EXPECT_EQ(Flush(), "b ");
 }

@@ -7,7 +7,7 @@ namespace sim {
 TextConsole::TextConsole()
     : output_{{.Reset = kMethod<&TextConsole::Reset>,
                .OutputString = kMethod<&TextConsole::OutputString>,
-               .TestString = kAnswer<EFI_SUCCESS>,
+               .TestString = kMethod<&TextConsole::TestString>,
                .QueryMode = kMethod<&TextConsole::QueryMode>,
                .SetMode = kMethod<&TextConsole::SetMode>,
                .SetAttribute = kMethod<&TextConsole::SetAttribute>,
@@ -104,6 +104,13 @@ EFI_STATUS TextConsole::OutputString(const char16_t* text) {
     }
   }
   return EFI_SUCCESS;
+}
+
+EFI_STATUS TextConsole::TestString(const char16_t* text) {
+  if (text == nullptr) return EFI_INVALID_PARAMETER;
+  const std::u16string_view string(text);
+  return string.find_first_of(refusedCharacters) == std::u16string_view::npos ? EFI_SUCCESS
+                                                                              : EFI_UNSUPPORTED;
 }
 
 EFI_STATUS TextConsole::QueryMode(size_t mode, size_t* columns, size_t* rows) {

@@ -48,6 +48,9 @@ class TextConsole : Pinned {
   // Everything that OutputString was given, also what has left the screen since.
   std::string transcript;
 
+  // TestString refuses a string with any of these.
+  std::u16string refusedCharacters;
+
  private:
   struct Cell {
     char16_t character;  // 0 in the right half of a wide one
@@ -62,6 +65,7 @@ class TextConsole : Pinned {
 
   EFI_STATUS Reset(BOOLEAN extendedVerification);
   EFI_STATUS OutputString(const char16_t* text);
+  EFI_STATUS TestString(const char16_t* text);
   EFI_STATUS QueryMode(size_t mode, size_t* columns, size_t* rows);
   EFI_STATUS SetMode(size_t mode);
   EFI_STATUS SetAttribute(size_t attribute);
