@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 seconds=$1
 shift
 [ $# -gt 0 ] || set -- $(basename -s _fuzzer.cpp tests/fuzz/*_fuzzer.cpp)
+# Without a path of its own the sanitizer finds no symbolizer, and reports bare addresses.
+for symbolizer in /usr/lib/llvm-16/bin/llvm-symbolizer "$(command -v llvm-symbolizer || true)"; do
+  [ -x "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$symbolizer}" && break
+done
 
 printf '%s\n' "$@" | xargs -P "$(nproc)" -n 1 sh -c '
   findings=build/fuzz/findings/$1

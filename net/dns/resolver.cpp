@@ -36,6 +36,7 @@ EFI_STATUS DNSDeviceHandle(NET_DNS_PROTOCOL*, size_t* count, EFI_HANDLE** handle
 
 EFI_STATUS DNSInit(NET_DNS_PROTOCOL* self, DNS_CONTEXT** context, EFI_IPv4_ADDRESS subnetMask) {
   NetDebugPrint("DNS Init Start\n");
+  if (!context) return EFI_INVALID_PARAMETER;
   return HandOverContext(
       new (std::nothrow)
           DNS_CONTEXT{self->ImageHandle, {gNetStationAddress, subnetMask, gNetDnsServerAddress}},

@@ -34,7 +34,7 @@ void CopyFileToUSB(std::u16string_view name, ByteView contents) {
 EFI_STATUS Download_File(NET_DOWNLOAD_PROTOCOL* self, const char* host, const char* path,
                          BOOLEAN unzip, BOOLEAN copyToUsb, uint8_t** rom, size_t* romSize) {
   NetDebugPrint("Download_File\n");
-  if (!self || !path || !self->Context || (unzip && (!rom || !romSize))) {
+  if (!self || !host || !path || !self->Context || (unzip && (!rom || !romSize))) {
     return EFI_INVALID_PARAMETER;
   }
   HTTP_CONTEXT& context = *self->Context;

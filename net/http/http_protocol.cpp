@@ -24,6 +24,7 @@ EFI_STATUS HTTPDeviceHandle(NET_HTTP_PROTOCOL*, size_t* count, EFI_HANDLE** hand
 }
 
 EFI_STATUS StrToIPv4Address(const char16_t* text, EFI_IPv4_ADDRESS* address) {
+  if (!text) return EFI_INVALID_PARAMETER;
   const auto parsed = ParseIpv4Address(WideToAscii(text));
   if (parsed && address) *address = *parsed;
   return EFI_SUCCESS;
@@ -32,6 +33,7 @@ EFI_STATUS StrToIPv4Address(const char16_t* text, EFI_IPv4_ADDRESS* address) {
 EFI_STATUS HTTPInit(NET_HTTP_PROTOCOL* self, HTTP_CONTEXT** context, EFI_IPv4_ADDRESS address,
                     EFI_IPv4_ADDRESS mask) {
   NetDebugPrint("HTTP Init Start\n");
+  if (!context) return EFI_INVALID_PARAMETER;
   const EFI_STATUS status =
       HandOverContext(new (std::nothrow) HTTP_CONTEXT{self->ImageHandle, {address, mask}}, context);
   if (IsError(status)) return status;

@@ -111,7 +111,7 @@ struct NET_HTTP_PROTOCOL {
   EFI_HANDLE Handle;
   HTTP_CONTEXT* Context;
   NET_DEVICE_LISTER<Self> DeviceHandle;
-  // Always succeeds; a text that is no address leaves `address` alone.
+  // Succeeds for any text, but a null one; a text that is no address leaves `address` alone.
   EFI_STATUS (*StrToIPv4Address)(const char16_t* text, EFI_IPv4_ADDRESS* address);
   EFI_STATUS (*HTTPInit)(Self*, HTTP_CONTEXT**, EFI_IPv4_ADDRESS address, EFI_IPv4_ADDRESS mask);
   // Proves that gNetResolvedAddress can be reached.

@@ -4,7 +4,7 @@
 #include "pages/flash/capsule.h"
 #include "platform/uefi/decompress.h"
 #include "platform/uefi/services.h"
-#include "tests/sim/machine.h"
+#include "tests/fuzz/pool_watch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Without a decoder of the firmware's, no compression section is looked into.
@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim::Machine::Lasting();
     return InstallProtocol(&decoder);
   }();
+  const PoolWatch watch;
   const ByteView file(data, size);
   CheckCapsuleImage(file);
   if (const CFlashHandover handover(file); !handover.empty()) {

@@ -10,6 +10,7 @@
 #include "engine/values/defaults.h"
 #include "engine/values/question_value.h"
 #include "tests/engine/form_driver.h"
+#include "tests/fuzz/pool_watch.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void Exercise(const CONTROL_INFO& control) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static sim::Machine& machine = PrepareMachine();
   static const sim::Bytes emptyStore = machine.variables.Save();
+  const PoolWatch watch;
 
   FormDriver driver({data, data + size}, {{2, u"Title"}, {3, u"0x1f, true"}, {4, u"az"}});
   driver.block = ifr::Bytes(32, 1);
@@ -53,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ClearVisitedPages();
   FreeVariableCache();
+  // What setup keeps until its next entry goes too, so that the pool is left as it was found.
+  gStdDefaultsCache = {};
+  gMfgDefaultsCache = {};
+  gStartupLanguage = {};
   FreeParsedSetupData();
   driver.Withdraw();
   machine.handles.RemoveHandle(driver.device);

@@ -1,9 +1,9 @@
 // What the update server sends to the board's HTTPS client, in pieces of a few bytes.
 #include "board/network/http_messages.h"
-#include "tests/sim/machine.h"
+#include "tests/fuzz/pool_watch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sim::Machine::Lasting();
+  const PoolWatch watch;
   ByteView rest(data, size);
   const auto source = [&rest](ByteView& bytes) {
     bytes = rest.first(std::min<size_t>(rest.size(), 7));

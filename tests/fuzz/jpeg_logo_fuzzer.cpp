@@ -1,8 +1,8 @@
 #include "post/logo/image_decoders.h"
-#include "tests/sim/machine.h"
+#include "tests/fuzz/pool_watch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sim::Machine::Lasting();
+  const PoolWatch watch;
   BLT_IMAGE blt;
   ConvertJpegToBlt({data, size}, blt);
   return 0;

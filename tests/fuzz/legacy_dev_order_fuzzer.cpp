@@ -2,8 +2,9 @@
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/boot_entries.h"
 #include "engine/boot_options/legacy_bios.h"
+#include "engine/values/variable_cache.h"
 #include "platform/protocols/boot_variables.h"
-#include "tests/sim/machine.h"
+#include "tests/fuzz/pool_watch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static sim::Machine& machine = []() -> sim::Machine& {
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     made.StartBoard("legacy-bios");
     return made;
   }();
+  const PoolWatch watch;
   if (size == 0) return 0;
   const sim::Bytes input = sim::ToBytes(data, size);
   machine.variables.Set(u"LegacyDevOrder", kLegacyDevOrderVariableGuid, input);
@@ -35,5 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!option.bbsDevices.empty()) PrioritizeBbsDevice(option.bbsDevices.back());
   }
   OrderLegacyGroupsByBootOrder(input);
+  // What the next input loads again, so that the pool is left as it was found.
+  gBootOptions.clear();
+  FreeVariableCache();
+  FreeNvramCache();
   return 0;
 }

@@ -3,7 +3,7 @@
 #include "board/network/pppoe_framing.h"
 #include "net/pppoe/pppoe_client.h"
 #include "platform/runtime/byte_reader.h"
-#include "tests/sim/machine.h"
+#include "tests/fuzz/pool_watch.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ EFI_STATUS CheckSentFrame(ByteView frame) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sim::Machine::Lasting();
+  const PoolWatch watch;
   PPPOE_CONFIG_DATA config{.Login_Name = "user", .Login_Password = "secret"};
   PppoeClient client(kOwnMac, config, CheckSentFrame);
   client.StartDiscovery();

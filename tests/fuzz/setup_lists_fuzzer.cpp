@@ -3,7 +3,7 @@
 #include "pages/actions/change_list.h"
 #include "pages/starlist/starlist.h"
 #include "platform/protocols/setup_variables.h"
-#include "tests/sim/machine.h"
+#include "tests/fuzz/pool_watch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static sim::Machine& machine = []() -> sim::Machine& {
@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BuildModelAndCaches();
     return made;
   }();
+  const PoolWatch watch;
   if (size == 0) return 0;
   for (const char16_t* name : {u"StarL", u"BiosEventLog"}) {
     machine.variables.Set(name, ZELT_VARIABLE_GUID, sim::ToBytes(data, size));

@@ -4,11 +4,11 @@
 #include "engine/commit/user_defaults.h"
 #include "engine/model/setup_data.h"
 #include "engine/values/variable_cache.h"
-#include "tests/sim/machine.h"
+#include "tests/fuzz/pool_watch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kSetupSize = 4;
-  sim::Machine::Lasting();
+  const PoolWatch watch;
   gVariableList = {{.name = u"Setup", .size = 2 * kSetupSize},
                    {.name = u"Empty", .size = 1},
                    {.name = u"Moved"},
@@ -19,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RestoreUserDefaults();
   if (gVariableCache.View(kSetupVariable).size() != kSetupSize) std::abort();
+  FreeVariableCache();  // the next input makes its own
   return 0;
 }

@@ -2,8 +2,8 @@
 // alike.
 #include "net/zip/inflate.h"
 #include "net/zip/unzip.h"
+#include "tests/fuzz/pool_watch.h"
 #include "tests/net/reference_inflate.h"
-#include "tests/sim/machine.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void CompareWithZlib(ByteView stream) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sim::Machine::Lasting();
+  const PoolWatch watch;
   const ByteView archive(data, size);
   Buffer rom;
   std::u16string name;

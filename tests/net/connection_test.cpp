@@ -129,7 +129,8 @@ TEST_F(ConnectionTest, TheServerMustAcceptAConnectionOnPort80) {
   EXPECT_EQ(card.LiveInstances(), 0u);
 }
 
-// Another driver's null out-parameter, context or text is refused, not written through or read.
+// Another driver's null out-parameter, context or text is refused, not written through or read,
+// and nothing is allocated for it.
 TEST_F(ConnectionTest, MembersRefuseNullPointers) {
   auto& dns = gNetDnsProtocol;
   auto& http = gNetHttpProtocol;
@@ -140,10 +141,14 @@ TEST_F(ConnectionTest, MembersRefuseNullPointers) {
   HTTP_CONTEXT* httpContext = nullptr;
   ASSERT_EQ(dns.DNSInit(&dns, &dnsContext, Ip("255.0.0.0")), EFI_SUCCESS);
   ASSERT_EQ(http.HTTPInit(&http, &httpContext, Ip("10.0.0.7"), Ip("255.0.0.0")), EFI_SUCCESS);
+  download.Context = httpContext;
   uint64_t total = 0, received = 0;
+  EFI_IPv4_ADDRESS address{};
   EFI_HANDLE device = card.Handle();
 
   const std::pair<const char*, std::function<EFI_STATUS()>> calls[] = {
+      {"Download_File, host",
+       [&] { return download.Download_File(&download, nullptr, "/a.zip", false, false, {}, {}); }},
       {"progress, total",
        [&] { return download.DownloadFileProgress(&download, nullptr, &received); }},
       {"progress, received",
@@ -159,8 +164,14 @@ TEST_F(ConnectionTest, MembersRefuseNullPointers) {
       {"GetIPbyName, context", [&] { return dns.GetIPbyName(&dns, nullptr, "a.bc"); }},
       {"GetIPbyName, name", [&] { return dns.GetIPbyName(&dns, dnsContext, nullptr); }},
       {"DNS_GetIdxIPbyName", [&] { return dns.DNS_GetIdxIPbyName(&dns, nullptr); }},
+      {"DNSInit", [&] { return dns.DNSInit(&dns, nullptr, Ip("255.0.0.0")); }},
+      {"HTTPInit", [&] { return http.HTTPInit(&http, nullptr, Ip("10.0.0.7"), Ip("255.0.0.0")); }},
+      {"StrToIPv4Address", [&] { return http.StrToIPv4Address(nullptr, &address); }},
   };
+  const size_t mark = machine.pool.Mark();
   for (const auto& [name, call] : calls) EXPECT_EQ(call(), EFI_INVALID_PARAMETER) << name;
+  EXPECT_EQ(machine.pool.Mark(), mark);
+  EXPECT_TRUE(address.IsZero());
   EXPECT_EQ(total, 0u);
   EXPECT_EQ(received, 0u);
   EXPECT_EQ(card.LiveInstances(), 0u);

@@ -29,6 +29,11 @@ class PppoeTest : public NetworkTest {
     ASSERT_EQ(gNetPppoeProtocol.PPPOEInit(&gNetPppoeProtocol, card.Handle(), &context, &config),
               EFI_SUCCESS);
   }
+  // The context is the caller's to free, as the update screens do.
+  void TearDown() override {
+    NetworkTest::TearDown();
+    delete std::exchange(context, nullptr);
+  }
 
   void BeginDiscovery() {
     Begin([this] { return gNetPppoeProtocol.Discovery(&gNetPppoeProtocol, context); });
@@ -121,7 +126,7 @@ TEST_F(PppoeTest, SixRequestsEndTheSearchEvenWhenEachIsRefused) {
             Pack(Bytes(6, 0xFF), kUs, Hex("8863 11 09 0000 0010" + kService + HostUniq(1))));
   EXPECT_EQ(card.frames[5].time - card.frames[1].time, 2s);
   EXPECT_EQ(gNetPppoeProtocol.Session(&gNetPppoeProtocol, context, &address, &dns), EFI_NOT_READY);
-  delete context;
+  delete std::exchange(context, nullptr);
   EXPECT_EQ(card.LiveInstances(), 0u);
 }
 

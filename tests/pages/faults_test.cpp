@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <type_traits>
 
+#include "engine/base/hii_strings.h"
 #include "engine/model/post_status.h"
 #include "engine/values/defaults.h"
 #include "engine/values/variable_cache.h"
@@ -148,19 +150,27 @@ class LeftInPool {
   std::optional<std::string> blocks_;
 };
 
+// A visit to setup by a random user: how many actions it took, and whether its pool was checked.
+struct VISIT {
+  size_t actions;
+  bool checked;
+};
+
 class Faults : public SetupTest {
  protected:
   // Runs `boot` in a copy of this process, which has not started the machine, and returns its
   // answer. Nothing else is kept. Nothing is returned when it crashed, hung or failed.
-  std::optional<size_t> InSeparateBoot(const std::function<size_t()>& boot) {
+  template <typename Boot, typename Answer = std::invoke_result_t<Boot>>
+  std::optional<Answer> InSeparateBoot(const Boot& boot) {
+    static_assert(std::is_trivially_copyable_v<Answer>);
     sim::ChildProcess child([&](std::FILE* results) {
-      const size_t answer = boot();
+      const Answer answer = boot();
       TearDown();
       std::fwrite(&answer, sizeof(answer), 1, results);
       return !HasFailure();
     });
     if (!child.Wait()) return std::nullopt;
-    size_t answer = 0;
+    Answer answer{};
     std::memcpy(&answer, child.Results().data(), sizeof(answer));
     return answer;
   }
@@ -230,10 +240,20 @@ class Faults : public SetupTest {
   }
   bool HasLeftSetup() const { return left_ && left_->HasBeenLeft(); }
 
-  // Backs out of whatever is open and leaves setup without saving, as a user in a hurry would.
+  // Whether the open message asks to leave setup, Brisk Flash or the profiles. Whatever else is
+  // open, Esc closes or goes back from.
+  static bool AsksToLeave() {
+    for (const StringId question : {StringId::ExitWithoutSavingQuestion, StringId::LeaveBriskFlash,
+                                    StringId::LeaveUserProfile}) {
+      if (Shows(sim::ToUtf8(GetString(question)))) return true;
+    }
+    return false;
+  }
+
+  // Backs out of whatever is open and leaves setup without saving, as a user in a hurry would:
+  // Esc until setup asks whether to leave, and yes to that.
   void LeaveSetup() {
-    constexpr int kMostSteps = 30;
-    const sim::Key steps[] = {Esc, Esc, Enter};
+    constexpr int kMostSteps = 40;
     machine.SetButton(sim::Button::Left, false);
     machine.MovePointer(0, 0);
     for (int step = 0; step < kMostSteps && IsInSetup() && !HasLeftSetup(); ++step) {
@@ -241,18 +261,22 @@ class Faults : public SetupTest {
         Click(FindNodeIf(gFrontPageRoot, [](const GUI_NODE& node) {
           return node.stringId == StringId::ContinueBooting;
         }));
+      } else if (gCurrentPageNode == gBriskModeRoot) {
+        machine.Press(F7);
       } else {
-        machine.Press(gCurrentPageNode == gBriskModeRoot ? F7 : steps[step % std::size(steps)]);
+        machine.Press(AsksToLeave() ? Enter : Esc);
       }
     }
   }
 
   // Leaves setup if it is still open, and expects it to have freed all that it allocated since
-  // Del but what it keeps by design. False when setup was not left, so that nothing was counted.
+  // Del but what it keeps by design. False when setup was not left, so that nothing was counted:
+  // when it never opened, or was reset from inside, which takes all memory with it.
   bool ExpectNothingLeftInPool() {
     if (!HasFailure()) LeaveSetup();
     if (!HasLeftSetup()) {
-      if (!WasReset()) std::cout << "setup was not left, so what it keeps was not counted\n";
+      EXPECT_FALSE(IsInSetup() && !HasFailure())
+          << "setup could not be left, so what it keeps was not counted";
       return false;
     }
     const std::string leaked = left_->Blocks();
@@ -260,9 +284,9 @@ class Faults : public SetupTest {
     return true;
   }
 
-  // Acts until setup is left, `limit` times at most, and returns how often. Then setup is left, and
+  // Acts until setup is left, `limit` times at most, and tells how often. Then setup is left, and
   // must have freed all that it allocated but what it keeps by design.
-  size_t VisitAtRandom(size_t seed, size_t limit) {
+  VISIT VisitAtRandom(size_t seed, size_t limit) {
     machine.AddSataDrive();
     sim::Drive& usb = machine.AddUsbDrive();
     for (const char16_t* name : {u"a.cap", u"b\\c.cap", u"b\\d\\e.txt"}) usb.AddFile(name, {1});
@@ -276,8 +300,7 @@ class Faults : public SetupTest {
       EXPECT_NE(machine.State(), sim::RunState::Halted);
       EXPECT_FALSE(IsInSetup() && machine.keyboard.Unread() != 0) << "keys are no longer read";
     }
-    ExpectNothingLeftInPool();
-    return actions;
+    return {actions, ExpectNothingLeftInPool()};
   }
 
  private:
@@ -289,13 +312,18 @@ class Faults : public SetupTest {
 TEST_F(Faults, RandomKeysClicksAndDragsNeitherCrashNorHang) {
   constexpr size_t kLongestVisit = 250;
   size_t left = NumberFromEnvironment("ZELT_RANDOM_ACTIONS", 500);
-  for (size_t seed = NumberFromEnvironment("ZELT_RANDOM_SEED", 1); left > 0; ++seed) {
+  size_t visits = 0, checked = 0;
+  for (size_t seed = NumberFromEnvironment("ZELT_RANDOM_SEED", 1); left > 0; ++seed, ++visits) {
     const size_t limit = std::min(left, kLongestVisit);
-    const auto actions = InSeparateBoot([&] { return VisitAtRandom(seed, limit); });
-    ASSERT_GT(actions.value_or(0), 0u) << "ZELT_RANDOM_SEED=" << seed;
-    std::cout << "seed " << seed << ": " << *actions << " actions\n";
-    left -= *actions;
+    const auto visit = InSeparateBoot([&] { return VisitAtRandom(seed, limit); });
+    ASSERT_GT(visit ? visit->actions : 0, 0u) << "ZELT_RANDOM_SEED=" << seed;
+    std::cout << "seed " << seed << ": " << visit->actions << " actions"
+              << (visit->checked ? "" : ", reset inside setup, so the pool was not checked")
+              << '\n';
+    checked += visit->checked;
+    left -= visit->actions;
   }
+  std::cout << "The pool was checked after " << checked << " of " << visits << " visits.\n";
 }
 
 TEST_F(Faults, AStoreThatRefusesEveryWriteIsReportedAndALaterSaveSucceeds) {

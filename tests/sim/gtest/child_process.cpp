@@ -9,6 +9,8 @@
 
 #include "tests/sim/fatal.h"
 
+extern "C" [[gnu::weak]] int __lsan_do_recoverable_leak_check();  // NOLINT
+
 namespace sim {
 namespace {
 
@@ -53,6 +55,11 @@ Bytes ChildProcess::Results() {
 
 void ExitProcess(bool success) {
   std::fflush(nullptr);
+  // _exit skips the leak check that a normal exit would run, so it runs here: a heap block that
+  // nothing points to any more fails the process, and the report names who allocated it.
+  if (__lsan_do_recoverable_leak_check != nullptr && __lsan_do_recoverable_leak_check() != 0) {
+    success = false;
+  }
   _exit(success ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 

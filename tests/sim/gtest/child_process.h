@@ -27,7 +27,8 @@ class ChildProcess : Pinned {
   pid_t id_ = 0;
 };
 
-// Ends this process without destroying globals, which a firmware never does either.
+// Ends this process without destroying globals, which a firmware never does either. Under the
+// leak checker it fails when a heap block has been lost.
 [[noreturn]] void ExitProcess(bool success);
 
 }  // namespace sim
