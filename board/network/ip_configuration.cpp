@@ -26,10 +26,11 @@ EFI_STATUS Configure(size_t mode, size_t* port, const char16_t* stationText,
   const auto gateway = ParseAddress(gatewayText);
   if (!station || !mask || !gateway) return EFI_INVALID_PARAMETER;
 
-  std::vector<EFI_HANDLE> devices = LocateHandles(EFI_TCP4_PROTOCOL::kServiceGuid);
+  HANDLE_SEARCH devices = LocateHandles(EFI_TCP4_PROTOCOL::kServiceGuid);
+  if (devices.Failed()) return devices.status;
   if (*port != IP_CONFIG_PROTOCOL::kAnyPort) {
     if (*port >= devices.size()) return EFI_NOT_FOUND;
-    devices = {devices[*port]};
+    devices.assign(1, devices[*port]);
   }
   // A link to one peer has no gateway; any that is named is left over from an earlier connection.
   gSettings = {devices, *station, *mask,

@@ -21,7 +21,8 @@ static_assert(sizeof(TLS_RECORD_HEADER) == 5);
 }  // namespace
 
 EFI_STATUS TlsStream::Open(const std::string& hostName, ByteView authority) {
-  const std::vector<EFI_HANDLE> engines = LocateHandles(EFI_TLS_PROTOCOL::kServiceGuid);
+  const HANDLE_SEARCH engines = LocateHandles(EFI_TLS_PROTOCOL::kServiceGuid);
+  if (engines.Failed()) return engines.status;
   if (engines.empty()) return EFI_UNSUPPORTED;
   record_ = Buffer::Allocate(sizeof(TLS_RECORD_HEADER) + kMaxRecordSize);
   if (!record_) return EFI_OUT_OF_RESOURCES;

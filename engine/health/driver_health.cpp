@@ -61,11 +61,15 @@ EFI_HII_HANDLE Examine(DRIVER_HEALTH_ITEM& item) {
   return form;
 }
 
-EFI_HANDLE FindDriver(size_t n) {
-  for (const EFI_HANDLE handle : LocateHandles<EFI_DRIVER_HEALTH_PROTOCOL>()) {
+EFI_HANDLE NthDriver(const std::vector<EFI_HANDLE>& drivers, size_t n) {
+  for (const EFI_HANDLE handle : drivers) {
     if (HealthOf(handle) != nullptr && n-- == 0) return handle;
   }
   return nullptr;
+}
+
+EFI_HANDLE FindDriver(size_t n) {
+  return NthDriver(LocateHandles<EFI_DRIVER_HEALTH_PROTOCOL>(), n);
 }
 
 std::u16string WithStatus(const std::u16string& name, Health status) {
@@ -173,15 +177,20 @@ std::u16string GetDriverHealthLine(size_t n) {
 }
 
 EFI_STATUS BuildDriverHealthList(size_t n) {
+  // A search that fails says nothing of what is there: the list stays as it was.
+  const HANDLE_SEARCH drivers = LocateHandles<EFI_DRIVER_HEALTH_PROTOCOL>();
+  if (drivers.Failed()) return drivers.status;
+  const HANDLE_SEARCH handles = LocateAllHandles();
+  if (handles.Failed()) return handles.status;
+
   gDriverHealthList.clear();
-  gCurrentDriver = FindDriver(n);
+  gCurrentDriver = NthDriver(drivers, n);
   const auto add = [](EFI_HANDLE controller, EFI_HANDLE child) {
     Health status{};
     if (IsError(GetStatus(gCurrentDriver, controller, child, status))) return false;
     gDriverHealthList.push_back({controller, child, status});
     return true;
   };
-  const auto handles = LocateAllHandles();
   for (const EFI_HANDLE controller : handles) {
     if (!add(controller, nullptr)) continue;
     for (const EFI_HANDLE child : handles) add(controller, child);

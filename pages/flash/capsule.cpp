@@ -8,10 +8,13 @@
 
 namespace {
 
-void RemoveFlashProtocols() {
-  for (EFI_HANDLE handle : LocateHandles<FlashProtocol>()) {
+// Fails when the present ones could not be searched: they would stay in front of the new one.
+EFI_STATUS RemoveFlashProtocols() {
+  const HANDLE_SEARCH present = LocateHandles<FlashProtocol>();
+  for (EFI_HANDLE handle : present) {
     UninstallProtocol(handle, HandleProtocol<FlashProtocol>(handle));
   }
+  return present.Failed() ? present.status : EFI_SUCCESS;
 }
 
 // The firmware capsule in `bytes`, wrapped or not; empty when there is no whole one.
@@ -42,7 +45,10 @@ EFI_STATUS CheckCapsuleImage(ByteView file) {
   status = gBS->LoadImage(false, gImageHandle, nullptr, program.data(), program.size(), &driver);
   if (status == EFI_SECURITY_VIOLATION && driver) gBS->UnloadImage(driver);
   if (IsError(status)) return status;
-  RemoveFlashProtocols();
+  if (status = RemoveFlashProtocols(); IsError(status)) {
+    gBS->UnloadImage(driver);
+    return status;
+  }
   return gBS->StartImage(driver, nullptr, nullptr);
 }
 

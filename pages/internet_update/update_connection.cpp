@@ -119,9 +119,10 @@ ConnectionResult CUpdateConnection::StartPppoeSession(EFI_HANDLE device,
 }
 
 ConnectionResult CUpdateConnection::ConnectByFixedAddresses(const FIXED_ADDRESSES& addresses) {
-  const std::vector<EFI_HANDLE> devices = LocateHandles<EFI_IP4_CONFIG_PROTOCOL>();
+  const HANDLE_SEARCH devices = LocateHandles<EFI_IP4_CONFIG_PROTOCOL>();
   if (devices.empty()) {
-    NetDebugPrint("Locate Handle Buffer support Ip4 Config = %r\n", EFI_NOT_FOUND);
+    NetDebugPrint("Locate Handle Buffer support Ip4 Config = %r\n",
+                  devices.Failed() ? devices.status : EFI_NOT_FOUND);
   }
   fixedRoute_ = {.GatewayAddress = addresses.gateway};
   routeTable_ = {addresses.station, addresses.subnetMask, 1, &fixedRoute_};

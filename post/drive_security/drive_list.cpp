@@ -86,7 +86,9 @@ std::optional<HDD_SECURITY_DRIVE> DescribeDrive(EFI_HANDLE handle, size_t positi
 }  // namespace
 
 uint16_t EnumerateHddSecurityDevices() {
-  const auto handles = LocateHandles<HddSecurityProtocol>();
+  const HANDLE_SEARCH handles = LocateHandles<HddSecurityProtocol>();
+  // A failed search says nothing of the drives: the known ones, and what was typed for them, stay.
+  if (handles.Failed()) return gHddDriveCount;
   const std::span known(gHddDrives, gHddDriveCount);
   if (std::ranges::equal(handles, known, {}, {}, &HDD_SECURITY_DRIVE::handle)) {
     return gHddDriveCount;

@@ -160,8 +160,14 @@ void FreezeHddSecurity() {
     WipeMemory(drive.password, sizeof(drive.password));
   }
   if (gHddSecurityFrozen) return;
-  for (const EFI_HANDLE handle : LocateHandles<HddSecurityProtocol>()) {
+  const HANDLE_SEARCH handles = LocateHandles<HddSecurityProtocol>();
+  for (const EFI_HANDLE handle : handles) {
     auto* security = HandleProtocol<HddSecurityProtocol>(handle);
     if (security != nullptr && !IsError(security->Freeze(security))) gHddSecurityFrozen = true;
+  }
+  // Without a search the drives that are known are still frozen, so that none is left open.
+  if (!handles.Failed()) return;
+  for (HDD_SECURITY_DRIVE& drive : std::span(gHddDrives, gHddDriveCount)) {
+    if (!IsError(drive.security->Freeze(drive.security))) gHddSecurityFrozen = true;
   }
 }

@@ -1,8 +1,12 @@
-// The parts of the board's network code that need no network: HTTP messages and PPPoE framing.
+// The parts of the board's network code that need no network: HTTP messages, PPPoE framing and
+// the fixed addresses.
 
 #include "tests/net/network_test.h"
 #include "board/network/http_messages.h"
+#include "board/network/ip_configuration.h"
 #include "board/network/pppoe_framing.h"
+#include "platform/protocols/https_client.h"
+#include "platform/uefi/tcp4.h"
 
 namespace {
 
@@ -62,6 +66,24 @@ TEST_F(BoardNetworkTest, AConnectionOverPppoeLearnsTheSmallerSegmentSize) {
   EXPECT_EQ(frame, Pack(Hex("020000000001 020000000009 0800"), clamped));
   Bytes foreign = Pack(Hex("020000000001 020000000009 8864 1100 4321 002d 21"), offered);
   EXPECT_EQ(board::UnwrapIpFrame(session, foreign), 0u);
+}
+
+// Addresses set while the network devices cannot be searched are refused, and the last ones stay.
+TEST_F(BoardNetworkTest, FixedAddressesNeedTheDevicesToBeSearched) {
+  ASSERT_EQ(board::StartIpConfiguration(), EFI_SUCCESS);
+  auto* config = LocateProtocol<IP_CONFIG_PROTOCOL>();
+  ASSERT_NE(config, nullptr);
+  size_t port = IP_CONFIG_PROTOCOL::kAnyPort;
+  ASSERT_EQ(config->Configure(IP_CONFIG_PROTOCOL::kFixedAddresses, &port, u"10.0.0.7", u"255.0.0.0",
+                              u"10.0.0.1", false, nullptr),
+            EFI_SUCCESS);
+
+  machine.handles.RefuseSearch(EFI_TCP4_PROTOCOL::kServiceGuid);
+  EXPECT_EQ(config->Configure(IP_CONFIG_PROTOCOL::kFixedAddresses, &port, u"10.0.0.8", u"255.0.0.0",
+                              u"10.0.0.1", false, nullptr),
+            EFI_OUT_OF_RESOURCES);
+  ASSERT_TRUE(board::GetIpSettings());
+  EXPECT_EQ(board::GetIpSettings()->station, Ip("10.0.0.7"));
 }
 
 }  // namespace

@@ -69,6 +69,23 @@ TEST_F(DriverHealth, TheBoardsDriverIsListedAndRepairedForABoot) {
   EXPECT_EQ(GetControllerHealthLine(gDriverHealthList[0]), u"Mirror Volume     Healthy");
 }
 
+// A search that fails says nothing of the drivers: the list that was built stays, and so does its
+// count, and the failure is told.
+TEST_F(DriverHealth, ARefusedSearchLeavesTheListAsItWas) {
+  AdmitPatient();
+  ASSERT_EQ(BuildDriverHealthList(0), EFI_SUCCESS);
+  ASSERT_EQ(gDriverHealthList.size(), 1u);
+  constexpr EFI_GUID kCountGuid = "58279C2D-FB19-466E-B42E-CD437016DC25"_guid;
+  const sim::Bytes count = machine.variables.Get(u"DrvHealthCtrlCnt", kCountGuid);
+  ASSERT_FALSE(count.empty());
+
+  machine.handles.RefuseSearch(EFI_DRIVER_HEALTH_PROTOCOL::kGuid);
+  EXPECT_EQ(BuildDriverHealthList(0), EFI_OUT_OF_RESOURCES);
+  EXPECT_EQ(gDriverHealthList.size(), 1u);
+  EXPECT_EQ(machine.variables.Get(u"DrvHealthCtrlCnt", kCountGuid), count);
+  EXPECT_FALSE(GetControllerHealthLine(gDriverHealthList[0]).empty());
+}
+
 TEST_F(DriverHealth, ABootRepairNeedsAManagingDriverThatGetsWell) {
   AdmitPatient();
   patient.afterRepair = Health::Healthy;

@@ -105,6 +105,26 @@ TEST_F(DriveSecurity, ARebuiltListKeepsItsDrivesAndLeavesNoPasswordBehind) {
   EXPECT_EQ(Status(gHddDrives->security), HddStatus::kSupported);
 }
 
+// A search for the drives that fails says nothing of them: the list keeps the drive and what was
+// typed for it, and the drive is still frozen before a boot.
+TEST_F(DriveSecurity, ARefusedSearchForgetsNoDriveAndFreezesTheKnownOnes) {
+  StartBoard("security-drive");
+  ASSERT_EQ(EnumerateHddSecurityDevices(), 1);
+  ASSERT_TRUE(SetHddPasswordOnDrive(0, u"OPEN", HddPasswordKind::User));
+  ASSERT_EQ(UnlockHddWithPassword(u"OPEN", *gHddDrives, HddPasswordKind::User), EFI_SUCCESS);
+  const HDD_SECURITY_DRIVE* const before = gHddDrives;
+
+  machine.handles.RefuseSearch(HddSecurityProtocol::kGuid);
+  EXPECT_EQ(EnumerateHddSecurityDevices(), 1);
+  EXPECT_EQ(gHddDrives, before);
+  EXPECT_TRUE(SetHddPasswordOnDrive(0, u"", HddPasswordKind::User));
+
+  machine.handles.RefuseSearch(HddSecurityProtocol::kGuid);
+  FreezeHddSecurity();
+  EXPECT_TRUE(Status() & HddStatus::kFrozen);
+  EXPECT_THAT(machine.hardware.debugLog, testing::HasSubstr("could not be searched"));
+}
+
 TEST_F(DriveSecurity, AnExhaustedDriveAsksForAPowerCycle) {
   PowerOn(kWithMaster);
   auto* drive = LocateProtocol<HddSecurityProtocol>();

@@ -138,6 +138,18 @@ TEST_F(CapsuleTest, TheOldFlashDriversGoOnlyOnceTheNewOneIsLoaded) {
   EXPECT_EQ(LocateProtocol<FlashProtocol>(), &fresh);
 }
 
+// The drivers that could not be searched would stay in front of the new one, which then would not
+// be the one that flashes: the file's driver is not started.
+TEST_F(CapsuleTest, ARefusedSearchForTheOldFlashDriversStartsNoNewOne) {
+  static FlashProtocol old, fresh;
+  InstallProtocol(&old);
+  machine.images.RegisterAs(kProgram, {[](auto...) { return InstallProtocol(&fresh); }, true});
+  machine.handles.RefuseSearch(FlashProtocol::kGuid);
+  EXPECT_EQ(CheckCapsuleImage(plain), EFI_OUT_OF_RESOURCES);
+  EXPECT_EQ(LocateHandles<FlashProtocol>().size(), 1u);
+  EXPECT_EQ(LocateProtocol<FlashProtocol>(), &old);
+}
+
 TEST_F(CapsuleTest, TakesTheFirstWholeFirmwareCapsuleFromTheHobList) {
   const Bytes good = Capsule(plain);
   const Bytes blocks[] = {
