@@ -68,6 +68,16 @@ void RenewPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places, size_t 
   }
 }
 
+// The driver's other form sets that show this store have copies of their own, which show what the
+// driver now holds unless they have an edit still to save; that one is merged at its own save.
+void RefreshSharedCopies(uint32_t index) {
+  for (uint32_t other = 0; other < gVariableList.size(); ++other) {
+    if (other != index && IsSameDriverStore(index, other) && !DiffersFromBaseline(other)) {
+      ReloadCacheEntry(gVariableCache, other);
+    }
+  }
+}
+
 // `apply` gets each variable that has a question on the pages and an edit entry.
 template <typename Apply>
 EFI_STATUS ForEachVariable(size_t pageId, Apply apply) {
@@ -108,6 +118,7 @@ EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& pl
   const EFI_STATUS status = WriteVariableStore(index, stored.View());
   if (IsError(status)) return status;
   RenewPlaces(index, changed, stored.size());
+  RefreshSharedCopies(index);
   return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
 }
 

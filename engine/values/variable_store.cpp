@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/forms/form_packages.h"
 #include "engine/model/setup_data.h"
 #include "engine/values/config_routing.h"
 #include "engine/values/variable_cache.h"
@@ -24,6 +25,18 @@ bool IsEfiVarStore(uint32_t index) {
          std::ranges::any_of(kFrameworkVariables, [index](const auto& range) {
            return index >= range.first && index <= range.second;
          });
+}
+
+bool IsSameDriverStore(uint32_t index, uint32_t other) {
+  const VARIABLE_INFO* first = GetVariableRecord(index);
+  const VARIABLE_INFO* second = GetVariableRecord(other);
+  if (!first || !second || IsEfiVarStore(index) || IsEfiVarStore(other)) return false;
+  if (first->guid != second->guid || first->name != second->name || first->kind != second->kind) {
+    return false;
+  }
+  if (first->hiiHandle == second->hiiHandle) return true;
+  const ByteView path = GetDriverDevicePath(first->hiiHandle);
+  return !path.empty() && SameBytes(path, GetDriverDevicePath(second->hiiHandle));
 }
 
 Buffer GetSetupVariable(uint32_t index) {

@@ -9,6 +9,10 @@
 // Reached through the variable services; any other goes through HII config routing.
 bool IsEfiVarStore(uint32_t index);
 
+// Whether both are the one varstore of another driver, which config routing finds by its GUID, its
+// name and the device path of its driver: form sets of one driver may each declare it.
+bool IsSameDriverStore(uint32_t index, uint32_t other);
+
 // The stored value; empty when there is none.
 Buffer GetSetupVariable(uint32_t index);
 

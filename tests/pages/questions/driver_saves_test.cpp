@@ -25,7 +25,8 @@ struct SAVE_PATH {
 // Two cards, each with a choice and an ACTION to commit it, in a store of their own. The first
 // counts what it is sent, as a driver does that makes something of each configuration, and has a
 // second form set whose choice is the next byte of the same store. The second card answers neither
-// a read nor a write of the name that its own form gives its store.
+// a read nor a write of the name that its own form gives its store. The second form set also
+// shows the first byte, as "Shared".
 class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PATH> {
  public:
   // The ways to save.
@@ -43,7 +44,7 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
   void SetUp() override {
     card.emplace(Forms(kDriverGuid, kDriverGuid, 0), Strings(u"Card"));
     card->block = ifr::Bytes(16);
-    card->AddFormSet(Forms(kPortsGuid, kDriverGuid, 1), Strings(u"Ports"), kPortsGuid);
+    card->AddFormSet(Forms(kPortsGuid, kDriverGuid, 1, true), Strings(u"Ports"), kPortsGuid);
     refusing.emplace(Forms(kOtherGuid, kOtherGuid, 0), Strings(u"Platform"));
     refusing->routeStatus = EFI_NOT_FOUND;
     for (FormDriver* driver : {&*card, &*refusing}) {
@@ -58,18 +59,20 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     StartSetup();
   }
 
-  static ifr::Bytes Forms(const EFI_GUID& guid, const EFI_GUID& store, uint16_t offset) {
-    return ifr::FormSet(
-        guid, {ifr::VarStore(1, store, "Data", 16),
-               ifr::Form(1, {ifr::OneOf({10, offset}, {ifr::Option(0), ifr::Option(1)}),
-                             ifr::Ask(IfrOp::Action,
-                                      {.id = kCommit, .flags = EFI_IFR_FLAG_CALLBACK, .store = 0},
-                                      {}, uint16_t{0})})});
+  static ifr::Bytes Forms(const EFI_GUID& guid, const EFI_GUID& store, uint16_t offset,
+                          bool showsFirstByte = false) {
+    ifr::List questions{
+        ifr::OneOf({10, offset}, {ifr::Option(0), ifr::Option(1)}),
+        ifr::Ask(IfrOp::Action, {.id = kCommit, .flags = EFI_IFR_FLAG_CALLBACK, .store = 0}, {},
+                 uint16_t{0})};
+    if (showsFirstByte) questions.push_back(ifr::OneOf({11, 0}, {ifr::Option(0), ifr::Option(1)}));
+    return ifr::FormSet(guid, {ifr::VarStore(1, store, "Data", 16), ifr::Form(1, questions)});
   }
 
   static FormDriver::Strings Strings(std::u16string title) {
     return {{ifr::kFormSetTitle, std::move(title)},
             {10, u"Choice"},
+            {11, u"Shared"},
             {12, u"Commit"},
             {100, u"V0"},
             {101, u"V1"}};
@@ -165,6 +168,32 @@ TEST_P(DriverSaves, ASecondSaveFromAnotherFormSetKeepsTheFirstEdit) {
   EXPECT_EQ(card->block[0], 1);
   EXPECT_EQ(card->block[1], 1);
   EXPECT_EQ(card->routes, 2u);
+}
+
+// A save that leaves setup running shows what the driver now holds in the other form set, unless
+// that one has an edit of its own still to save.
+TEST_P(DriverSaves, AnotherFormSetShowsWhatWasSaved) {
+  if (GetParam().endsSetup) return;
+  PickAndSave("Card", "V1");
+  ShowForm("Ports");
+  EXPECT_EQ(RowValue("Shared"), "V1");
+  PickAndSave("Ports", "V1");
+  EXPECT_EQ(card->block[0], 1);
+  EXPECT_EQ(card->block[1], 1);
+  EXPECT_EQ(card->routes, 2u);
+}
+
+TEST_P(DriverSaves, AnEditInTheOtherFormSetOutlivesASave) {
+  if (GetParam().endsSetup) return;
+  Pick("Ports", "V1");
+  PickAndSave("Card", "V1");
+  ShowForm("Ports");
+  EXPECT_EQ(RowValue("Choice"), "V1");
+  committed = "Ports";
+  Save();
+  EXPECT_EQ(card->block[0], 1);
+  EXPECT_EQ(card->block[1], 1);
+  EXPECT_FALSE(Shows(kSaveFailed));
 }
 
 // A byte that no question shows, such as a count that the driver keeps, changes after setup read
