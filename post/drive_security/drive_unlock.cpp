@@ -6,6 +6,7 @@
 #include "engine/base/hii_strings.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/events.h"
+#include "platform/uefi/services.h"
 #include "platform/uefi/status_code.h"
 #include "platform/uefi/variables.h"
 #include "post/console/console.h"
@@ -140,8 +141,9 @@ void ResetStatusVariable(uint16_t driveCount) {
                 BytesOf(IDE_SEC_DEV{.driveCount = driveCount}));
 }
 
-std::vector<EFI_HANDLE> TakeArrivedHandles() {
-  std::vector<EFI_HANDLE> handles;
+// A failed search says nothing of what arrived: the caller then goes by the drives that it lists.
+HANDLE_SEARCH TakeArrivedHandles() {
+  HANDLE_SEARCH handles;
   for (EFI_HANDLE handle = nullptr;;) {
     size_t size = sizeof(handle);
     if (IsError(
@@ -154,6 +156,7 @@ std::vector<EFI_HANDLE> TakeArrivedHandles() {
   if (std::exchange(gHddFirstArrival, false)) {
     return LocateHandles(UVO_HDD_SECURITY_INIT_PROTOCOL_GUID);
   }
+  handles.status = handles.empty() ? EFI_NOT_FOUND : EFI_SUCCESS;
   return handles;
 }
 
@@ -173,8 +176,8 @@ void AnnounceEnd() {
 void OnHddSecurityArrival(EFI_EVENT, void*) {
   if (gArrivalRegistration == nullptr) return;
   if (!ReadVariable(IDE_SEC_DEV::kName, IDE_SEC_DEV::kGuid)) ResetStatusVariable(0);
-  const auto arrived = TakeArrivedHandles();
-  if (arrived.empty()) return;
+  const HANDLE_SEARCH arrived = TakeArrivedHandles();
+  if (arrived.empty() && !arrived.Failed()) return;
 
   EnumerateHddSecurityDevices();
   if (std::none_of(gHddDrives, gHddDrives + gHddDriveCount, NeedsPrompt)) {

@@ -125,6 +125,18 @@ TEST_F(DriveSecurity, ARefusedSearchForgetsNoDriveAndFreezesTheKnownOnes) {
   EXPECT_THAT(machine.hardware.debugLog, testing::HasSubstr("could not be searched"));
 }
 
+// The search for the drives that were there before the driver listened fails: they are still
+// asked for, by the list of drives that can be read.
+TEST_F(DriveSecurity, ARefusedSearchForTheDrivesAtStartStillAsksForTheirPasswords) {
+  machine.handles.RefuseSearch(UVO_HDD_SECURITY_INIT_PROTOCOL_GUID);
+  PowerOn(kUserOnly);
+  EXPECT_TRUE(machine.console.Shows("P5:Zelt Secure Disk"));
+  machine.Type(u"ABC\r");
+  machine.Finish();
+  EXPECT_EQ(Started(), Names{"os"});
+  EXPECT_FALSE(Status() & HddStatus::kLocked);
+}
+
 TEST_F(DriveSecurity, AnExhaustedDriveAsksForAPowerCycle) {
   PowerOn(kWithMaster);
   auto* drive = LocateProtocol<HddSecurityProtocol>();
