@@ -30,8 +30,9 @@ class Qmp:
                 self.events.append(reply)
             elif "error" in reply:
                 raise QmpError(f"{command}: {reply['error']['desc']}")
-            else:
+            elif "return" in reply:
                 return reply["return"]
+            # any other line answers no command
         raise QmpError(f"{command}: QEMU closed the connection")
 
     def close(self):
