@@ -107,6 +107,12 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     Save();
   }
 
+  // Choice of Card is the store's first byte, and Choice of Ports its second.
+  void ExpectBothEditsStored() const {
+    EXPECT_EQ(card->block[0], 1);
+    EXPECT_EQ(card->block[1], 1);
+  }
+
   static constexpr EFI_GUID kPortsGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000010"_guid;
   static constexpr EFI_QUESTION_ID kCommit = 12;
   std::string_view committed = "Card";
@@ -156,30 +162,19 @@ TEST_P(DriverSaves, AnEditInEachFormSetOfOneStoreIsKept) {
   if (GetParam().request != EFI_BROWSER_ACTION_REQUEST_NONE) Save();
   committed = "Ports";
   Save();
-  EXPECT_EQ(card->block[0], 1);
-  EXPECT_EQ(card->block[1], 1);
+  ExpectBothEditsStored();
   EXPECT_FALSE(Shows(kSaveFailed));
 }
 
-TEST_P(DriverSaves, ASecondSaveFromAnotherFormSetKeepsTheFirstEdit) {
-  if (GetParam().endsSetup) return;
-  PickAndSave("Card", "V1");
-  PickAndSave("Ports", "V1");
-  EXPECT_EQ(card->block[0], 1);
-  EXPECT_EQ(card->block[1], 1);
-  EXPECT_EQ(card->routes, 2u);
-}
-
 // A save that leaves setup running shows what the driver now holds in the other form set, unless
-// that one has an edit of its own still to save.
-TEST_P(DriverSaves, AnotherFormSetShowsWhatWasSaved) {
+// that one has an edit of its own still to save; a save from there keeps the first edit.
+TEST_P(DriverSaves, ASecondSaveFromAnotherFormSetShowsAndKeepsTheFirstEdit) {
   if (GetParam().endsSetup) return;
   PickAndSave("Card", "V1");
   ShowForm("Ports");
   EXPECT_EQ(RowValue("Shared"), "V1");
   PickAndSave("Ports", "V1");
-  EXPECT_EQ(card->block[0], 1);
-  EXPECT_EQ(card->block[1], 1);
+  ExpectBothEditsStored();
   EXPECT_EQ(card->routes, 2u);
 }
 
@@ -191,8 +186,7 @@ TEST_P(DriverSaves, AnEditInTheOtherFormSetOutlivesASave) {
   EXPECT_EQ(RowValue("Choice"), "V1");
   committed = "Ports";
   Save();
-  EXPECT_EQ(card->block[0], 1);
-  EXPECT_EQ(card->block[1], 1);
+  ExpectBothEditsStored();
   EXPECT_FALSE(Shows(kSaveFailed));
 }
 
