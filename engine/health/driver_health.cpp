@@ -10,6 +10,7 @@
 #include "engine/forms/form_packages.h"
 #include "engine/model/setup_data.h"
 #include "platform/protocols/post_services.h"
+#include "platform/runtime/debug.h"
 #include "platform/uefi/component_name.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/variables.h"
@@ -27,8 +28,9 @@ constexpr std::array<std::u16string_view, 6> kStatusTexts = {
     u"Healthy", u"Repair Required",    u"Configuration Required",
     u"Failed",  u"Reconnect Required", u"Reboot Required"};
 
-// The driver whose controllers gDriverHealthList holds.
+// The driver whose controllers gDriverHealthList holds, and its place among the health drivers.
 EFI_HANDLE gCurrentDriver = nullptr;
+size_t gCurrentDriverIndex = SIZE_MAX;
 
 EFI_DRIVER_HEALTH_PROTOCOL* HealthOf(EFI_HANDLE driver) {
   return driver != nullptr ? HandleProtocol<EFI_DRIVER_HEALTH_PROTOCOL>(driver) : nullptr;
@@ -160,6 +162,23 @@ bool HasOpenedDevice(EFI_HANDLE driver, EFI_HANDLE device) {
                              [&](const auto& open) { return open.AgentHandle == driver; });
 }
 
+EFI_STATUS PublishControllerCount() {
+  return WriteVariable(u"DrvHealthCtrlCnt", kControllerCountGuid, kVolatileVariable,
+                       BytesOf(uint64_t{gDriverHealthList.size()}));
+}
+
+// A search that fails says nothing of what is there, so the list of the same driver stays as it
+// was. Another driver gets none: its page must neither show nor act on the last one's controllers.
+EFI_STATUS ListAfterFailedSearch(bool sameDriver, size_t n, EFI_HANDLE driver, EFI_STATUS failure) {
+  gCurrentDriverIndex = n;
+  if (sameDriver) return failure;
+  DebugPrint("The controllers of health driver %lu could not be listed: %r\n", n, failure);
+  gDriverHealthList.clear();
+  gCurrentDriver = driver;
+  PublishControllerCount();
+  return failure;
+}
+
 }  // namespace
 
 std::u16string GetDriverHealthLine(size_t n) {
@@ -177,14 +196,20 @@ std::u16string GetDriverHealthLine(size_t n) {
 }
 
 EFI_STATUS BuildDriverHealthList(size_t n) {
-  // A search that fails says nothing of what is there: the list stays as it was.
   const HANDLE_SEARCH drivers = LocateHandles<EFI_DRIVER_HEALTH_PROTOCOL>();
-  if (drivers.Failed()) return drivers.status;
+  if (drivers.Failed()) {
+    return ListAfterFailedSearch(n == gCurrentDriverIndex, n, nullptr, drivers.status);
+  }
+  const EFI_HANDLE driver = NthDriver(drivers, n);
   const HANDLE_SEARCH handles = LocateAllHandles();
-  if (handles.Failed()) return handles.status;
+  if (handles.Failed()) {
+    return ListAfterFailedSearch(driver != nullptr && driver == gCurrentDriver, n, driver,
+                                 handles.status);
+  }
 
   gDriverHealthList.clear();
-  gCurrentDriver = NthDriver(drivers, n);
+  gCurrentDriver = driver;
+  gCurrentDriverIndex = n;
   const auto add = [](EFI_HANDLE controller, EFI_HANDLE child) {
     Health status{};
     if (IsError(GetStatus(gCurrentDriver, controller, child, status))) return false;
@@ -195,8 +220,7 @@ EFI_STATUS BuildDriverHealthList(size_t n) {
     if (!add(controller, nullptr)) continue;
     for (const EFI_HANDLE child : handles) add(controller, child);
   }
-  return WriteVariable(u"DrvHealthCtrlCnt", kControllerCountGuid, kVolatileVariable,
-                       BytesOf(uint64_t{gDriverHealthList.size()}));
+  return PublishControllerCount();
 }
 
 std::u16string GetControllerHealthLine(DRIVER_HEALTH_ITEM& item) {

@@ -22,7 +22,8 @@ extern std::vector<DRIVER_HEALTH_ITEM> gDriverHealthList;
 // Name and status of the n-th driver; empty past the last.
 std::u16string GetDriverHealthLine(size_t n);
 // Lists the controllers of the n-th driver. Returns the status of publishing their number, or
-// that of a search for handles that failed, which leaves the list as it was.
+// that of a search for handles that failed. Such a failure leaves the list as it was when it is the
+// same driver's, and empties it for another.
 EFI_STATUS BuildDriverHealthList(size_t n);
 // Reads the item's status again; name and status, or empty when the driver does not answer.
 std::u16string GetControllerHealthLine(DRIVER_HEALTH_ITEM& item);

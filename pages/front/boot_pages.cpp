@@ -4,6 +4,7 @@
 
 #include "engine/base/hii_strings.h"
 #include "engine/boot_options/boot_options.h"
+#include "engine/boot_options/option_variables.h"
 #include "engine/commit/message_boxes.h"
 #include "engine/values/value_conversion.h"
 #include "engine/values/variable_cache.h"
@@ -149,8 +150,9 @@ IdList ListLoadedOptions(const IdList& order) {
 }
 
 // The options that `moved` names take its order in their places; the other entries stay. A moved
-// option that the order has lost since the page was opened, as when another driver deleted it,
-// goes in front of the option that follows it in `moved`, or after the last one.
+// option that the order has lost since the page was opened, as when another driver rewrote or
+// deleted the order, goes in front of the option that follows it in `moved`, or after the last one.
+// `moved` names only options that are still stored.
 IdList PlaceMovedOptions(const IdList& order, const IdList& moved) {
   const IdList listed = ListLoadedOptions(order);
   const auto isPlaced = [&listed](uint16_t number) {
@@ -174,6 +176,15 @@ IdList PlaceMovedOptions(const IdList& order, const IdList& moved) {
   placed.insert(placed.begin() + static_cast<ptrdiff_t>(std::min(afterMoved, placed.size())), next,
                 moved.end());
   return placed;
+}
+
+// Another driver may have deleted the option's variable while the page was open. Only a store that
+// answers "not found" says so: an option whose variable cannot be read for another reason stays.
+bool IsOptionStored(uint16_t number) {
+  const OPTION_VARIABLE variable = NameOptionVariable(u"Boot", number);
+  size_t size = 0;
+  return gRT->GetVariable(variable.name.c_str(), &EFI_GLOBAL_VARIABLE, nullptr, &size, nullptr) !=
+         EFI_NOT_FOUND;
 }
 
 // Else the next save would put the old order back.
@@ -216,7 +227,8 @@ void OpenBootPriorityPage() {
 void ShowBootPriorityPage() { ShowPage(State().priorityPage); }
 
 void SaveBootPriorityOrder() {
-  const IdList moved = std::exchange(State().pendingOrder, {});
+  IdList moved = std::exchange(State().pendingOrder, {});
+  std::erase_if(moved, [](uint16_t number) { return !IsOptionStored(number); });
   const IdList stored = ReadStoredBootOrder();
   IdList order = moved.empty() ? IdList{} : PlaceMovedOptions(stored, moved);
   if (order == stored) order.clear();

@@ -1,5 +1,6 @@
 #include "engine/health/driver_health.h"
 
+#include "board/debug_log.h"
 #include "board/storage/ailing_driver.h"
 #include "engine/browser/form_browser.h"
 #include "platform/uefi/services.h"
@@ -84,6 +85,48 @@ TEST_F(DriverHealth, ARefusedSearchLeavesTheListAsItWas) {
   EXPECT_EQ(gDriverHealthList.size(), 1u);
   EXPECT_EQ(machine.variables.Get(u"DrvHealthCtrlCnt", kCountGuid), count);
   EXPECT_FALSE(GetControllerHealthLine(gDriverHealthList[0]).empty());
+}
+
+// The next search of all handles answers EFI_OUT_OF_RESOURCES.
+void RefuseSearchOfAllHandles() {
+  static const auto search = gBS->LocateHandleBuffer;
+  gBS->LocateHandleBuffer = [](EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* protocol, void* key,
+                               size_t* count, EFI_HANDLE** buffer) {
+    if (type != AllHandles) return search(type, protocol, key, count, buffer);
+    gBS->LocateHandleBuffer = search;
+    return EFI_OUT_OF_RESOURCES;
+  };
+}
+
+// The page of another driver, whose search fails, shows nothing of the last driver's controllers
+// and acts on none of them; the same driver's list stays, whichever search fails.
+TEST_F(DriverHealth, AFailedSearchForAnotherDriverListsNoControllers) {
+  ASSERT_EQ(board::StartDebugLog(), EFI_SUCCESS);
+  ASSERT_EQ(board::StartAilingDriver(), EFI_SUCCESS);  // the first driver
+  AdmitPatient();                                      // the second
+  patient.afterRepair = Health::Healthy;
+  constexpr EFI_GUID kCountGuid = "58279C2D-FB19-466E-B42E-CD437016DC25"_guid;
+  const std::pair<const char*, std::function<void()>> refusals[] = {
+      {"drivers", [&] { machine.handles.RefuseSearch(EFI_DRIVER_HEALTH_PROTOCOL::kGuid); }},
+      {"controllers", RefuseSearchOfAllHandles}};
+  for (const auto& [name, refuse] : refusals) {
+    SCOPED_TRACE(name);
+    machine.hardware.debugLog.clear();
+    ASSERT_EQ(BuildDriverHealthList(1), EFI_SUCCESS);
+    ASSERT_EQ(gDriverHealthList.size(), 1u);
+    refuse();
+    EXPECT_EQ(BuildDriverHealthList(1), EFI_OUT_OF_RESOURCES);
+    EXPECT_EQ(gDriverHealthList.size(), 1u);
+
+    refuse();
+    EXPECT_EQ(BuildDriverHealthList(0), EFI_OUT_OF_RESOURCES);
+    EXPECT_TRUE(gDriverHealthList.empty());
+    EXPECT_EQ(machine.variables.Get(u"DrvHealthCtrlCnt", kCountGuid), sim::Pack(uint64_t{0}));
+    EXPECT_THAT(machine.hardware.debugLog,
+                testing::HasSubstr("The controllers of health driver 0 could not be listed"));
+    ProcessDriverHealthItem(submenu, 0);
+    EXPECT_EQ(patient.status, Health::RepairRequired);
+  }
 }
 
 TEST_F(DriverHealth, ABootRepairNeedsAManagingDriverThatGetsWell) {

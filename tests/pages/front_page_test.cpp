@@ -108,12 +108,15 @@ TEST_F(FrontPage, AnOptionThatAnotherDriverMadeDuringSetupKeepsItsPlace) {
   EXPECT_EQ(StoredBootOrder(), Words({2, 3, 1}));
 }
 
-// Another driver rewrites or deletes the order while the page is open. The dragged options keep
-// the order they were given there, also those that the order has lost, and the others stay.
+// Another driver rewrites or deletes the order, or deletes options, while the page is open. The
+// dragged options that are still stored keep the order they were given there, also those that the
+// order has lost, and the others stay.
 struct FRESH_ORDER {
   const char* name;
   std::optional<std::vector<uint16_t>> stored;
   std::vector<uint16_t> saved;
+  std::vector<uint16_t> deleted = {};
+  const char* dragged = "Two";
 };
 
 class FrontPageOrderChanged : public FrontPage, public testing::WithParamInterface<FRESH_ORDER> {};
@@ -121,25 +124,32 @@ class FrontPageOrderChanged : public FrontPage, public testing::WithParamInterfa
 TEST_P(FrontPageOrderChanged, TheDraggedOrderIsStored) {
   AddOption(1, "One");
   AddOption(2, "Two");
+  AddOption(3, "Three");
   Open();
-  AddOption(3, "Late");
+  AddOption(4, "Late");
   Choose("Boot Priority");
   if (GetParam().stored) {
     machine.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, Words(*GetParam().stored));
   } else {
     machine.variables.Erase(u"BootOrder", EFI_GLOBAL_VARIABLE);
   }
-  DragOnto("Two", "One");
+  for (const uint16_t number : GetParam().deleted) {
+    machine.variables.Erase(NameOptionVariable(u"Boot", number).name, EFI_GLOBAL_VARIABLE);
+  }
+  DragOnto(GetParam().dragged, "One");
   machine.Press(Esc);
   Click("Ok");
   EXPECT_EQ(StoredBootOrder(), Words(GetParam().saved));
   EXPECT_EQ(ReadCachedBootOrder(), IdList(GetParam().saved.begin(), GetParam().saved.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(All, FrontPageOrderChanged,
-                         testing::Values(FRESH_ORDER{"Deleted", std::nullopt, {2, 1}},
-                                         FRESH_ORDER{"OneLost", {{1}}, {2, 1}},
-                                         FRESH_ORDER{"OneLostOneMade", {{3, 2}}, {3, 2, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    All, FrontPageOrderChanged,
+    testing::Values(FRESH_ORDER{"Deleted", std::nullopt, {2, 1, 3}},
+                    FRESH_ORDER{"OneLost", {{1}}, {2, 1, 3}},
+                    FRESH_ORDER{"OneLostOneMade", {{4, 2}}, {4, 2, 1, 3}},
+                    FRESH_ORDER{"DraggedOptionDeleted", {{1, 3}}, {3, 1}, {2}, "Three"},
+                    FRESH_ORDER{"AllDeleted", std::nullopt, {3, 1}, {2}, "Three"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "engine/base/languages.h"
 #include "engine/boot_options/boot_options.h"
 #include "engine/values/question_value.h"
+#include "platform/uefi/driver_health.h"
 #include "tests/pages/boot_options.h"
 #include "tests/pages/setup_test.h"
 
@@ -111,6 +112,35 @@ TEST_F(SpecialControls, DrivesAndAilingControllersAreListedAndOpen) {
   ASSERT_THAT(RowPrompts(), ElementsAre(HasSubstr("Mirror Volume")));
   Activate(RowPrompts().back());
   EXPECT_THAT(machine.hardware.debugLog, HasSubstr("ailing driver: repaired"));
+}
+
+// A second health driver, without controllers, whose page opens after a refused search.
+TEST_F(SpecialControls, AHealthPageShowsOnlyItsOwnDriversControllers) {
+  static EFI_DRIVER_HEALTH_PROTOCOL healthy = {
+      [](EFI_DRIVER_HEALTH_PROTOCOL*, EFI_HANDLE controller, EFI_HANDLE,
+         EFI_DRIVER_HEALTH_STATUS* status, EFI_DRIVER_HEALTH_HII_MESSAGE**, EFI_HII_HANDLE*) {
+        *status = EFI_DRIVER_HEALTH_STATUS::Healthy;
+        return controller == nullptr ? EFI_SUCCESS : EFI_UNSUPPORTED;
+      },
+      [](EFI_DRIVER_HEALTH_PROTOCOL*, EFI_HANDLE, EFI_HANDLE, EFI_STATUS (*)(size_t, size_t)) {
+        return EFI_UNSUPPORTED;
+      }};
+  machine.handles.Install(&healthy);
+  StartSetup("ailing-driver");
+  OpenForm("Advanced", {"Driver Health"});
+  const Texts drivers = RowPrompts();
+  ASSERT_THAT(drivers, ElementsAre(HasSubstr("Driver At Handle"), HasSubstr("Zelt Mirror Driver")));
+  Activate(drivers[1]);
+  ASSERT_THAT(RowPrompts(), ElementsAre(HasSubstr("Mirror Volume")));
+  machine.Press(Esc);
+  Wait();
+
+  machine.handles.RefuseSearch(EFI_DRIVER_HEALTH_PROTOCOL::kGuid);
+  Activate(drivers[0]);
+  SaveScreenshot();
+  ASSERT_TRUE(Shows("Advanced\\Driver Health\\Controller Health"));
+  EXPECT_FALSE(Shows("Mirror Volume"));
+  EXPECT_THAT(machine.hardware.debugLog, HasSubstr("health driver 0 could not be listed"));
 }
 
 TEST_F(SpecialControls, ALanguageIsStoredAtOnceAndShown) {
