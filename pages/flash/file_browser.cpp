@@ -98,11 +98,6 @@ void PlaceList(GUI_NODE& panel, GUI_NODE& list, int16_t roomAbove, int16_t roomB
   list.frame.height -= 2 * kListInset + roomAbove;
 }
 
-// The list is freed when the user profiles are left, and stays empty until a drive is there.
-void RestoreVolumeList() {
-  if (gVolumeList.empty()) RefreshVolumeList();
-}
-
 std::u16string FormatEntry(const DIRECTORY_ENTRY& entry) {
   const EFI_TIME& time = entry.time;
   const std::u16string stamp = FormatText(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day,
@@ -145,6 +140,20 @@ void CFileBrowser::ListDrives() {
     driveRoots_.push_back(volume.name);
     driveNames_.entries.push_back(options_.usbOnly ? volume.usbDisplayName : volume.displayName);
   }
+}
+
+// The list is freed when the user profiles are left, and stays empty until a drive is there, or
+// while the volumes cannot be searched. The drives that it finds then are listed, and where none
+// was listed before, the first one is opened.
+void CFileBrowser::RestoreVolumeList() {
+  if (!gVolumeList.empty() || IsError(RefreshVolumeList())) return;
+  const bool hadDrives = !driveRoots_.empty();
+  ListDrives();
+  if (!hadDrives && !driveRoots_.empty()) {
+    drive_ = 0;
+    folder_ = driveRoots_.front();
+  }
+  GetRow(BrowserRow::Drives)->RaiseRefresh(RefreshLevel::Rebuild);
 }
 
 CFileBrowser::~CFileBrowser() { FreeNodeTree(page_); }

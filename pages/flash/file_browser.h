@@ -72,6 +72,7 @@ class CFileBrowser {
   void SelectDrive(size_t index);
   void SelectEntry(size_t index);
   void ListDrives();
+  void RestoreVolumeList();
   void DropMissingDrives();
 
   FILE_BROWSER_OPTIONS options_;

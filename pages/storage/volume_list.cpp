@@ -54,8 +54,9 @@ VOLUME_LIST EnumerateFileSystems(const HANDLE_SEARCH& handles) {
 
 EFI_STATUS RefreshVolumeList() {
   const HANDLE_SEARCH handles = LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
-  gVolumeList = EnumerateFileSystems(handles);
+  // A failed search says nothing of the volumes: the known ones stay.
   if (handles.Failed()) return handles.status;
+  gVolumeList = EnumerateFileSystems(handles);
   return gVolumeList.empty() ? EFI_UNSUPPORTED : EFI_SUCCESS;
 }
 

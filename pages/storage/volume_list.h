@@ -21,7 +21,7 @@ using VOLUME_LIST = std::vector<VOLUME>;
 extern VOLUME_LIST gVolumeList;
 
 // EFI_UNSUPPORTED when there is no volume, and the search's error when the volumes could not be
-// searched.
+// searched; the list then stays as it was.
 EFI_STATUS RefreshVolumeList();
 void FreeVolumeList();
 
