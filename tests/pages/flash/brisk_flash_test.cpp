@@ -191,6 +191,34 @@ TEST_F(BriskFlashTest, ARefusedVolumeSearchLeavesTheDrivesListed) {
   Answer("Do you really want to update BIOS?", "No");
 }
 
+// Pulled and plugged back in, a stick is on new handles: it is read from there, while the drive
+// list shows and while its file is asked about, and the user is told of no failure.
+TEST_F(BriskFlashTest, AStickPluggedBackInIsReadFromItsNewVolume) {
+  sim::Drive& stick = machine.AddUsbDrive();
+  stick.AddFile(u"a\\new.CAP", Capsule(image));
+  machine.AddUsbDrive();
+  OpenBriskFlash();
+  ASSERT_EQ(DriveNames().size(), 3u);
+
+  const EFI_HANDLE before = stick.VolumeHandle();
+  stick.Unplug();
+  stick.Plug();
+  ASSERT_NE(stick.VolumeHandle(), before);
+  machine.Press({key::Down, key::Enter});
+  ASSERT_TRUE(WaitFor("File Path: fs1:\\"));
+  EXPECT_FALSE(Shows("Reading failed!"));
+  Open(" a");
+  ASSERT_TRUE(WaitFor("File Path: fs1:\\a\\"));
+
+  Open("new.CAP");
+  stick.Unplug();
+  stick.Plug();
+  Answer("Do you want to read this file?", "Yes");
+  Answer("Do you really want to update BIOS?", "No");
+  EXPECT_EQ(DriveNames().size(), 3u);
+  EXPECT_EQ(stick.OpenFiles(), 0u);
+}
+
 TEST_F(BriskFlashTest, AnyEntryOfALongFolderCanBeChosenAndATpmBringsTheNotice) {
   for (int i = 0; i < 260; ++i) usb.AddDirectory(u"d" + AsciiToWide(std::to_string(i)));
   usb.AddFile(u"d259\\new.CAP", Capsule(image));
