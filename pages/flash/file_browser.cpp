@@ -8,7 +8,6 @@
 #include "pages/flash/flash_style.h"
 #include "pages/model/node_widgets.h"
 #include "pages/model/page_display.h"
-#include "pages/storage/volume_list.h"
 #include "platform/protocols/board_identity.h"
 
 namespace {
@@ -98,11 +97,6 @@ void PlaceList(GUI_NODE& panel, GUI_NODE& list, int16_t roomAbove, int16_t roomB
   list.frame.height -= 2 * kListInset + roomAbove;
 }
 
-// The list is freed when the user profiles are left, and stays empty until a drive is there.
-void RestoreVolumeList() {
-  if (gVolumeList.empty()) RefreshVolumeList();
-}
-
 std::u16string FormatEntry(const DIRECTORY_ENTRY& entry) {
   const EFI_TIME& time = entry.time;
   const std::u16string stamp = FormatText(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day,
@@ -131,20 +125,32 @@ CFileBrowser::CFileBrowser(FILE_BROWSER_OPTIONS options)
   BindRows();
 
   ListDrives();
-  folder_ = driveRoots_.empty() ? u"fs0:\\" : driveRoots_.front();
+  folder_ = drives_.empty() ? u"fs0:\\" : drives_.front().name;
   ListFolder();
 }
 
 void CFileBrowser::ListDrives() {
-  driveHandles_.clear();
-  driveRoots_.clear();
+  drives_.clear();
   driveNames_.entries.clear();
   for (const VOLUME& volume : gVolumeList) {
     if (options_.usbOnly && !volume.isUsb) continue;
-    driveHandles_.push_back(volume.handle);
-    driveRoots_.push_back(volume.name);
+    drives_.push_back(volume);
     driveNames_.entries.push_back(options_.usbOnly ? volume.usbDisplayName : volume.displayName);
   }
+}
+
+// The list is freed when the user profiles are left, and stays empty until a drive is there, or
+// while the volumes cannot be searched. The drives that it finds then are listed, and where none
+// was listed before, the first one is opened.
+void CFileBrowser::RestoreVolumeList() {
+  if (!gVolumeList.empty() || IsError(RefreshVolumeList())) return;
+  const bool hadDrives = !drives_.empty();
+  ListDrives();
+  if (!hadDrives && !drives_.empty()) {
+    drive_ = 0;
+    folder_ = drives_.front().name;
+  }
+  GetRow(BrowserRow::Drives)->RaiseRefresh(RefreshLevel::Rebuild);
 }
 
 CFileBrowser::~CFileBrowser() { FreeNodeTree(page_); }
@@ -177,7 +183,7 @@ OPTION_LIST CFileBrowser::FormatListing() const {
 
 void CFileBrowser::Show(BrowserRow focus) {
   if (focus == BrowserRow::Files && listing_.empty()) focus = BrowserRow::Drives;
-  if (focus == BrowserRow::Drives && driveRoots_.empty()) focus = BrowserRow::Exit;
+  if (focus == BrowserRow::Drives && drives_.empty()) focus = BrowserRow::Exit;
   gFormPageNode = page_;
   gFormFocusControl = GetRow(focus);
   ReturnToFormPage();
@@ -205,18 +211,20 @@ void CFileBrowser::ReportUnreadable() {
 // The volumes are named by their place in the list, so the names of those behind a lost drive
 // change with it.
 void CFileBrowser::DropMissingDrives() {
-  const EFI_HANDLE shown = drive_ < driveHandles_.size() ? driveHandles_[drive_] : nullptr;
+  const std::optional<VOLUME> shown =
+      drive_ < drives_.size() ? std::optional(drives_[drive_]) : std::nullopt;
   const std::u16string withinDrive =
       folder_.substr(std::min(folder_.find(u'\\') + 1, folder_.size()));
   RefreshVolumeList();
   ListDrives();
-  const auto kept = std::ranges::find(driveHandles_, shown);
-  const bool stillThere = shown && kept != driveHandles_.end();
-  drive_ = stillThere ? kept - driveHandles_.begin() : 0;
+  const auto kept = std::ranges::find_if(
+      drives_, [&](const VOLUME& volume) { return shown && IsSameVolume(*shown, volume); });
+  const bool stillThere = kept != drives_.end();
+  drive_ = stillThere ? kept - drives_.begin() : 0;
   if (stillThere) {
-    folder_ = driveRoots_[drive_] + withinDrive;
+    folder_ = kept->name + withinDrive;
   } else {
-    folder_ = driveRoots_.empty() ? u"fs0:\\" : driveRoots_.front();
+    folder_ = drives_.empty() ? u"fs0:\\" : drives_.front().name;
   }
   const size_t entry = entry_;
   GetRow(BrowserRow::Drives)->RaiseRefresh(RefreshLevel::Rebuild);
@@ -230,9 +238,9 @@ void CFileBrowser::ShowFileName(std::u16string_view name) {
 }
 
 void CFileBrowser::SelectDrive(size_t index) {
-  if (index >= driveRoots_.size()) return;
+  if (index >= drives_.size()) return;
   drive_ = index;
-  folder_ = driveRoots_[index];
+  folder_ = drives_[index].name;
   if (!ListFolder()) ReportUnreadable();
 }
 

@@ -7,6 +7,7 @@
 
 #include "pages/model/node.h"
 #include "pages/storage/volume_files.h"
+#include "pages/storage/volume_list.h"
 
 // The rows that an owner may change, or append its own to.
 enum class BrowserRow {
@@ -72,12 +73,12 @@ class CFileBrowser {
   void SelectDrive(size_t index);
   void SelectEntry(size_t index);
   void ListDrives();
+  void RestoreVolumeList();
   void DropMissingDrives();
 
   FILE_BROWSER_OPTIONS options_;
   NodeRef page_;
-  std::vector<EFI_HANDLE> driveHandles_;
-  std::vector<std::u16string> driveRoots_;
+  VOLUME_LIST drives_;
   OPTION_LIST driveNames_;
   size_t drive_ = 0;
   std::u16string folder_;

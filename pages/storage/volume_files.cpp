@@ -15,7 +15,9 @@ constexpr size_t kNameOffset = offsetof(EFI_FILE_INFO, FileName);
 
 EFI_HANDLE VolumeOf(std::u16string_view path) {
   const uint64_t number = ParseVolumeNumber(path);
-  return number < gVolumeList.size() ? gVolumeList[number].handle : nullptr;
+  if (number >= gVolumeList.size()) return nullptr;
+  FollowVolume(gVolumeList[number]);
+  return gVolumeList[number].handle;
 }
 
 std::u16string_view PathOnVolume(std::u16string_view path) {

@@ -39,7 +39,8 @@ VOLUME_LIST EnumerateFileSystems(const HANDLE_SEARCH& handles) {
   size_t usbCount = 0;
   for (EFI_HANDLE handle : handles) {
     const std::u16string name = FormatText(u"fs%d:\\", volumes.size());
-    VOLUME volume{handle, IsUsbVolume(handle), name, name, name};
+    const ByteView path = DevicePathOfHandle(handle);
+    VOLUME volume{handle, {path.begin(), path.end()}, IsUsbVolume(handle), name, name, name};
     if (const std::optional<uint64_t> size = ReadMegabytes(handle)) {
       volume.displayName = FormatText(u"%s [%d MB]", name, *size);
       volume.usbDisplayName = FormatText(u"fs%d:\\ [USB %d MB]", usbCount, *size);
@@ -54,12 +55,30 @@ VOLUME_LIST EnumerateFileSystems(const HANDLE_SEARCH& handles) {
 
 EFI_STATUS RefreshVolumeList() {
   const HANDLE_SEARCH handles = LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
-  gVolumeList = EnumerateFileSystems(handles);
+  // A failed search says nothing of the volumes: the known ones stay.
   if (handles.Failed()) return handles.status;
+  gVolumeList = EnumerateFileSystems(handles);
   return gVolumeList.empty() ? EFI_UNSUPPORTED : EFI_SUCCESS;
 }
 
 void FreeVolumeList() { gVolumeList = VOLUME_LIST(); }
+
+void FollowVolume(VOLUME& volume) {
+  if (volume.devicePath.empty() || HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume.handle)) {
+    return;
+  }
+  for (EFI_HANDLE handle : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+    if (SameBytes(DevicePathOfHandle(handle), volume.devicePath)) {
+      volume.handle = handle;
+      return;
+    }
+  }
+}
+
+bool IsSameVolume(const VOLUME& volume, const VOLUME& other) {
+  if (volume.devicePath.empty() || other.devicePath.empty()) return volume.handle == other.handle;
+  return volume.devicePath == other.devicePath;
+}
 
 VOLUME_LIST GetUsbVolumes() {
   VOLUME_LIST volumes = gVolumeList;

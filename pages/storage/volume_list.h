@@ -1,6 +1,7 @@
 // The machine's file systems, named "fs0:\", "fs1:\" and so on in the firmware's order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 
 struct VOLUME {
   EFI_HANDLE handle;
+  // What tells the drive again once it is on a new handle; empty when it has none.
+  std::vector<uint8_t> devicePath;
   bool isUsb;
   std::u16string name;
   // With the size where it can be read: "fs2:\ [512 MB]".
@@ -21,9 +24,15 @@ using VOLUME_LIST = std::vector<VOLUME>;
 extern VOLUME_LIST gVolumeList;
 
 // EFI_UNSUPPORTED when there is no volume, and the search's error when the volumes could not be
-// searched.
+// searched; the list then stays as it was.
 EFI_STATUS RefreshVolumeList();
 void FreeVolumeList();
+
+// A stick pulled and plugged back in comes back on a new handle, with a new file system. This moves
+// the volume to that handle, under the name that it has; a volume that has gone stays as it is.
+void FollowVolume(VOLUME& volume);
+// By the device path, and by the handle for a volume without one.
+bool IsSameVolume(const VOLUME& volume, const VOLUME& other);
 
 // Those of gVolumeList that are on USB.
 VOLUME_LIST GetUsbVolumes();

@@ -21,6 +21,7 @@ class BriskFlashTest : public FlashTest {
   // Moves through the file list, which must have the focus, and presses Enter on the entry.
   void Open(std::string_view name) {
     const auto* list = GetFocusedNode()->WidgetAs<CListBox>();
+    ASSERT_TRUE(list && list->GetData<OPTION_LIST>()) << "no list has the focus";
     const std::vector<std::u16string> lines = list->GetData<OPTION_LIST>()->entries;
     const auto line = std::ranges::find_if(
         lines, [name](const auto& text) { return sim::ToUtf8(text).ends_with(name); });
@@ -164,6 +165,58 @@ TEST_F(BriskFlashTest, AStickPulledMidWayIsSaidAndLeavesTheDriveList) {
   EXPECT_THAT(DriveNames(), testing::ElementsAre(testing::StartsWith("fs0:\\")));
   EXPECT_TRUE(Shows("kept.CAP"));
   EXPECT_EQ(writes, 0u);
+}
+
+// A search for the volumes that fails says nothing of them: the drives stay listed, when it fails
+// on the way in and when a drive could not be read.
+TEST_F(BriskFlashTest, ARefusedVolumeSearchLeavesTheDrivesListed) {
+  sim::Drive& stick = machine.AddUsbDrive();
+  stick.AddFile(u"new.CAP", Capsule(image));
+  StartSetup();
+  machine.handles.RefuseSearch(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid);
+  OpenForm("Tool", {"Zelt Brisk Flash"});
+  ASSERT_EQ(DriveNames().size(), 2u);
+
+  stick.mediaStatus = EFI_DEVICE_ERROR;
+  machine.handles.RefuseSearch(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid);
+  machine.Press({key::Down, key::Enter});
+  Answer("Reading failed!", "Ok");
+  EXPECT_EQ(DriveNames().size(), 2u);
+  SaveScreenshot("kept");
+
+  stick.mediaStatus = EFI_SUCCESS;
+  machine.Press(key::Enter);
+  EXPECT_TRUE(WaitFor("File Path: fs1:\\"));
+  Read("new.CAP");
+  Answer("Do you really want to update BIOS?", "No");
+}
+
+// Pulled and plugged back in, a stick is on new handles: it is read from there, while the drive
+// list shows and while its file is asked about, and the user is told of no failure.
+TEST_F(BriskFlashTest, AStickPluggedBackInIsReadFromItsNewVolume) {
+  sim::Drive& stick = machine.AddUsbDrive();
+  stick.AddFile(u"a\\new.CAP", Capsule(image));
+  machine.AddUsbDrive();
+  OpenBriskFlash();
+  ASSERT_EQ(DriveNames().size(), 3u);
+
+  const EFI_HANDLE before = stick.VolumeHandle();
+  stick.Unplug();
+  stick.Plug();
+  ASSERT_NE(stick.VolumeHandle(), before);
+  machine.Press({key::Down, key::Enter});
+  ASSERT_TRUE(WaitFor("File Path: fs1:\\"));
+  EXPECT_FALSE(Shows("Reading failed!"));
+  Open(" a");
+  ASSERT_TRUE(WaitFor("File Path: fs1:\\a\\"));
+
+  Open("new.CAP");
+  stick.Unplug();
+  stick.Plug();
+  Answer("Do you want to read this file?", "Yes");
+  Answer("Do you really want to update BIOS?", "No");
+  EXPECT_EQ(DriveNames().size(), 3u);
+  EXPECT_EQ(stick.OpenFiles(), 0u);
 }
 
 TEST_F(BriskFlashTest, AnyEntryOfALongFolderCanBeChosenAndATpmBringsTheNotice) {
