@@ -6,6 +6,7 @@
 #include "gui/containers/page_container.h"
 #include "gui/controls/animated_image.h"
 #include "gui/controls/list_box.h"
+#include "gui/controls/push_button.h"
 #include "pages/extension/edited_variables.h"
 #include "pages/questions/form_navigation.h"
 #include "pages/theme/theme.h"
@@ -140,6 +141,35 @@ TEST_F(BriskMode, SwitchAllTradesTheTuningPanelForALongerList) {
   SaveAndReset();
   EXPECT_EQ(StoredBootOrder().size(), 30u);
   EXPECT_EQ(StoredBootOrder().at(28), 15);
+}
+
+// Centred, a name of more lines than its item has would lose its first line.
+TEST_F(BriskMode, ALongNameShowsItsStartAndAnEllipsis) {
+  const std::string kWords = " on the second SATA port, a drive with a name that goes on and on";
+  const std::string kNames[] = {"Drive 04" + kWords, "Drive 05" + kWords + kWords,
+                                "Drive 06" + kWords + kWords + kWords + kWords,
+                                "Drive07:" + std::string(300, 'x')};
+  for (uint16_t number = 4; const std::string& name : kNames) AddOption(number++, name);
+  Start();
+  Click("Switch all");
+  Photograph();
+
+  for (const std::string& name : kNames) {
+    const GUI_NODE* item = FindNodeIf(gBriskModeRoot, [&name](const GUI_NODE& node) {
+      const auto* button =
+          node.kind == WidgetKind::PushButton ? node.WidgetAs<CPushButton>() : nullptr;
+      return button && sim::ToUtf8(button->GetLabel()->GetText()).starts_with(name.substr(0, 8));
+    });
+    ASSERT_TRUE(item) << name;
+    const CTextLabel* label = item->WidgetAs<CPushButton>()->GetLabel();
+    EXPECT_TRUE(item->View()->GetBounds().contains(label->GetView()->GetBounds())) << name;
+    const std::string shown = sim::ToUtf8(label->GetText());
+    if (name == kNames[0]) {
+      EXPECT_EQ(shown, name);
+    } else {
+      EXPECT_TRUE(shown.ends_with("…") && shown.size() < name.size()) << shown;
+    }
+  }
 }
 
 TEST_F(BriskMode, TheArrowsNeverReachCustomizedAndApplyOnLeaving) {
