@@ -186,7 +186,7 @@ def test_the_boot_menu_scrolls_long_names_within_its_list(machine, tmp_path):
         machine.variables.set(f"Boot{number:04X}", boot_option(name, f"\\EFI\\D{index}.EFI"))
     machine.variables.set("BootOrder", struct.pack(f"<{len(numbers)}H", *numbers))
 
-    enter_brisk_mode(machine)
+    enter_brisk_mode(machine).save(tmp_path / "brisk_mode.png")
     machine.press("f8")
     top, bottom = BOOT_MENU_LIST[1], BOOT_MENU_LIST[3]
     for step, downs in enumerate((0, 12, 11)):
