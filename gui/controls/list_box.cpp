@@ -123,10 +123,14 @@ void CListBox::FillRow(CListItem* row, std::u16string_view entry) {
   row->UpdateStateColours();
 }
 
+// Rows whose texts wrap are taller: then the box keeps the height that its page gave it, and they
+// scroll within it.
 void CListBox::FitToRows() {
   int32_t height = 0;
   for (size_t i = 0; i < GetVisibleRows(); ++i) height += rows_[i]->GetView()->GetHeight();
-  GetView()->SetHeight((fitsRows_ ? height : givenHeight_) + kFrameHeight);
+  if (!fitsRows_) return GetView()->SetHeight(givenHeight_ + kFrameHeight);
+  height += kFrameHeight;
+  GetView()->SetHeight(givenHeight_ > 0 ? std::min(height, givenHeight_) : height);
 }
 
 void CListBox::SetText(WidgetValue value) {

@@ -5,8 +5,11 @@
 #include "engine/model/post_status.h"
 #include "gui/containers/page_container.h"
 #include "gui/controls/animated_image.h"
+#include "gui/controls/list_box.h"
+#include "gui/controls/push_button.h"
 #include "pages/extension/edited_variables.h"
 #include "pages/questions/form_navigation.h"
+#include "pages/theme/theme.h"
 #include "platform/protocols/board_item_control.h"
 #include "platform/protocols/hardware_info.h"
 #include "tests/pages/brisk_test.h"
@@ -140,6 +143,35 @@ TEST_F(BriskMode, SwitchAllTradesTheTuningPanelForALongerList) {
   EXPECT_EQ(StoredBootOrder().at(28), 15);
 }
 
+// Centred, a name of more lines than its item has would lose its first line.
+TEST_F(BriskMode, ALongNameShowsItsStartAndAnEllipsis) {
+  const std::string kWords = " on the second SATA port, a drive with a name that goes on and on";
+  const std::string kNames[] = {"Drive 04" + kWords, "Drive 05" + kWords + kWords,
+                                "Drive 06" + kWords + kWords + kWords + kWords,
+                                "Drive07:" + std::string(300, 'x')};
+  for (uint16_t number = 4; const std::string& name : kNames) AddOption(number++, name);
+  Start();
+  Click("Switch all");
+  Photograph();
+
+  for (const std::string& name : kNames) {
+    const GUI_NODE* item = FindNodeIf(gBriskModeRoot, [&name](const GUI_NODE& node) {
+      const auto* button =
+          node.kind == WidgetKind::PushButton ? node.WidgetAs<CPushButton>() : nullptr;
+      return button && sim::ToUtf8(button->GetLabel()->GetText()).starts_with(name.substr(0, 8));
+    });
+    ASSERT_TRUE(item) << name;
+    const CTextLabel* label = item->WidgetAs<CPushButton>()->GetLabel();
+    EXPECT_TRUE(item->View()->GetBounds().contains(label->GetView()->GetBounds())) << name;
+    const std::string shown = sim::ToUtf8(label->GetText());
+    if (name == kNames[0]) {
+      EXPECT_EQ(shown, name);
+    } else {
+      EXPECT_TRUE(shown.ends_with("…") && shown.size() < name.size()) << shown;
+    }
+  }
+}
+
 TEST_F(BriskMode, TheArrowsNeverReachCustomizedAndApplyOnLeaving) {
   SetSetupByte(SetupByte::kPerformanceMode, 7);
   Start();
@@ -231,6 +263,52 @@ TEST_F(BootMenuPopup, BootsTheRowAmongTheEnabledEntries) {
   Wait();
   EXPECT_EQ(machine.images.LaunchedNames().back(), "Two");
   EXPECT_EQ(gCurrentPageNode, gBriskModeRoot);
+}
+
+// Names of one, two and three lines: ten rows of them are far taller than the box.
+TEST_F(BootMenuPopup, RowsOfLongNamesScrollWithinTheBox) {
+  constexpr int kListHeight = 300;
+  constexpr int kBandBottom = 229 + 410;
+  const std::string kWords = " on the second SATA port, a drive with a name that goes on and on";
+  for (uint16_t number = 1; number <= 24; ++number) {
+    std::string name = (number < 10 ? "Drive 0" : "Drive ") + std::to_string(number);
+    for (int part = 0; part < number % 3; ++part) name += kWords;
+    AddOption(number, name);
+  }
+  machine.variables.Set(kBoardItemControlVariable, ZELT_BOARD_ITEM_CONTROL_VARIABLE_GUID, {0, 1});
+  Start();
+  machine.Press(F8);
+  Wait();
+  const GUI_NODE* node =
+      FindNodeIf(gCurrentPageNode, [](const GUI_NODE& n) { return n.kind == WidgetKind::ListBox; });
+  ASSERT_TRUE(node);
+  const auto* list = node->WidgetAs<CListBox>();
+  const SkIRect box = list->GetView()->GetBounds();
+  const SkIRect cancel =
+      FindNodeIf(gCurrentPageNode,
+                 [](const GUI_NODE& n) { return n.kind == WidgetKind::PushButton; })
+          ->View()
+          ->GetBounds();
+  EXPECT_EQ(box.height(), kListHeight);
+  EXPECT_LT(box.bottom, cancel.top);
+
+  const std::pair<sim::Key, size_t> kSteps[] = {
+      {Down, 1}, {Down, 2},      {Down, 3}, {Down, 4}, {Down, 5},   {Down, 6}, {Down, 7},
+      {Down, 8}, {PageDown, 18}, {End, 23}, {Up, 22},  {PageUp, 7}, {Home, 0}};
+  for (const auto& [key, row] : kSteps) {
+    machine.Press(key);
+    Wait();
+    ASSERT_EQ(list->GetCurrentIndex(), row);
+    EXPECT_TRUE(box.contains(list->GetRow(row)->GetView()->GetBounds())) << row;
+    // Nothing of the list lies on the band beneath its box, beside the button.
+    size_t strays = 0;
+    for (int y = box.top + kListHeight; y < kBandBottom; ++y) {
+      for (int x = box.left; x < cancel.left; ++x)
+        strays += machine.display.PixelAt(x, y) != (theme::kPopupBand & 0xFFFFFF);
+    }
+    EXPECT_EQ(strays, 0u) << "after the step to row " << row;
+  }
+  Photograph("end");
 }
 
 TEST_F(BootMenuPopup, SaysSoWhenThereIsNothingToBoot) {

@@ -133,3 +133,66 @@ def test_the_date_popup_ticks_and_sets_the_clock(board):
     board.click(558, 539)  # Save
     board.wait_for_screen(is_brisk_mode, "Brisk Mode")
     assert board.qmp.execute("qom-get", path="/machine", property="rtc-time")["tm_year"] == 2097 - 1900
+
+
+ITEM_CONTROL_GUID = "0024FD50-3BC1-436C-BDDD-2C92515C1285"
+UNBRANDED_SETUP = 1  # byte of SIBoardItemControl that lets F8 open the boot menu
+ITEM_CONTROL_SIZE = 29
+FIRST_OPTION = 0x100
+
+# The boot menu's list, the band that it stands on, and its Cancel button.
+BOOT_MENU_LIST = (256, 274, 768, 574)
+BAND, BAND_BOTTOM = (0x2B, 0x2C, 0x2D), 639
+CANCEL = (638, 594, 768, 629)
+HIGHLIGHT = (0xF2, 0xB7, 0x00)
+HIGHLIGHT_COLUMN = 262  # inside every row, left of its text
+
+
+def boot_option(description, file):
+    """Active, with a path that is only a file: the menu lists it without looking for it."""
+    name = (file + "\0").encode("utf-16-le")
+    path = struct.pack("<BBH", 4, 4, 4 + len(name)) + name + b"\x7f\xff\x04\x00"
+    return struct.pack("<IH", 1, len(path)) + (description + "\0").encode("utf-16-le") + path
+
+
+def stray_list_pixels(screen):
+    """What the list drew on the band beneath its box, beside Cancel."""
+    left, _, right, bottom = BOOT_MENU_LIST
+    return sum(
+        screen.getpixel((x, y)) != BAND
+        for y in range(bottom, BAND_BOTTOM)
+        for x in range(left, right)
+        if not (CANCEL[0] <= x < CANCEL[2] and CANCEL[1] <= y < CANCEL[3])
+    )
+
+
+def highlighted_lines(screen):
+    """The lines of the screen below the menu's title on which the highlighted row lies."""
+    return [y for y in range(BOOT_MENU_LIST[1], screen.height)
+            if screen.getpixel((HIGHLIGHT_COLUMN, y)) == HIGHLIGHT]
+
+
+def test_the_boot_menu_scrolls_long_names_within_its_list(machine, tmp_path):
+    machine.start("no-drive-boot-options").wait_for_post()
+    machine.stop()
+    change_variable(machine, "Setup", {OPEN_BRISK_MODE: 1}, guid=SETUP_GUID)
+    control = bytearray(ITEM_CONTROL_SIZE)
+    control[UNBRANDED_SETUP] = 1
+    machine.variables.set("SIBoardItemControl", bytes(control), guid=ITEM_CONTROL_GUID)
+    words = " on the second SATA port, a drive with a name that goes on and on"
+    numbers = range(FIRST_OPTION, FIRST_OPTION + 24)
+    for index, number in enumerate(numbers):
+        name = f"Drive {index + 1:02}" + words * (index % 3 + 1)
+        machine.variables.set(f"Boot{number:04X}", boot_option(name, f"\\EFI\\D{index}.EFI"))
+    machine.variables.set("BootOrder", struct.pack(f"<{len(numbers)}H", *numbers))
+
+    enter_brisk_mode(machine).save(tmp_path / "brisk_mode.png")
+    machine.press("f8")
+    top, bottom = BOOT_MENU_LIST[1], BOOT_MENU_LIST[3]
+    for step, downs in enumerate((0, 12, 11)):
+        machine.press(*["down"] * downs)
+        screen = machine.wait_for_still_screen(quiet=1)
+        screen.save(tmp_path / f"boot_menu_{step}.png")
+        assert stray_list_pixels(screen) == 0, f"after {downs} more rows down"
+        lines = highlighted_lines(screen)
+        assert lines and top <= lines[0] and lines[-1] < bottom, f"after {downs} more rows down"

@@ -55,6 +55,26 @@ TEST_F(ListTest, KeysMoveOneHighlightAndKeepItInView) {
   EXPECT_EQ(TakeActivations(), (Numbers{0, 24, 24}));
 }
 
+// Ten rows would need more than the box was given: it keeps its height, and they scroll in it.
+TEST_F(ListTest, RowsFitTheListUpToTheHeightThatItWasGiven) {
+  auto* list = AddControl<CListBox>({20, 20, 240, 150}, Options(3));
+  Focus(list);
+  const int32_t rowHeight = list->GetRow(0)->GetView()->GetHeight();
+  ASSERT_LT(10 * rowHeight + 8, 300);
+  EXPECT_EQ(list->GetView()->GetHeight(), 3 * rowHeight + 8);
+
+  Fill(list, Options(15));
+  EXPECT_EQ(list->GetView()->GetHeight(), 150);
+  for (const sim::Key key : {End, PageUp, Home}) {
+    Press(key);
+    RunFor(150ms);
+    ASSERT_EQ(Highlighted(list).size(), 1u);
+    const size_t row = Highlighted(list).front();
+    EXPECT_TRUE(list->GetView()->GetBounds().contains(list->GetRow(row)->GetView()->GetBounds()))
+        << row;
+  }
+}
+
 TEST_F(ListTest, AShorterListDropsRowsAndAnEmptyOneOnlyAborts) {
   CListBox* list = AddList(Options(15, 14));
   list->SetData(Options(2).data);
