@@ -126,6 +126,20 @@ TEST_F(GraphicalSetup, WithoutAPointerItIsNotShown) {
   EXPECT_FALSE(gSetupActive);
 }
 
+// The board's pointer stays, and whichever tablet is plugged in drives it.
+TEST_F(GraphicalSetup, ATabletPluggedInWhileItRunsTakesOverFromOneThatWasPulled) {
+  machine.StartBoard();
+  Run();
+  machine.tablet.Unplug();
+  OpenForm("Boot");
+  EXPECT_THAT(RowPrompts(), testing::Not(testing::Contains("Fast Boot")));
+
+  machine.AddTablet();
+  OpenForm("Boot");
+  EXPECT_THAT(RowPrompts(), testing::Contains("Fast Boot"));
+  Leave();
+}
+
 // Each list starts in its first mode, as a display that has just been switched on.
 struct DISPLAY_CASE {
   const char* name;
