@@ -124,6 +124,8 @@ TEST_F(GraphicalSetup, WithoutAPointerItIsNotShown) {
   Run();
   EXPECT_EQ(status, EFI_NOT_FOUND);
   EXPECT_FALSE(gSetupActive);
+  EXPECT_THAT(machine.hardware.debugLog,
+              testing::HasSubstr("Setup cannot start: no pointer protocol\n"));
 }
 
 // The board's pointer stays, and whichever tablet is plugged in drives it.
