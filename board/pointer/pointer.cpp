@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 #include "platform/protocols/pointer.h"
@@ -33,7 +32,7 @@ POINTER_REPORT gLastReport;
 SAMPLE gFirstClick;
 EFI_EVENT gDoubleClickTimer;  // set while a second press would be a double click
 bool gInDoubleClick;
-EFI_STATUS (*gDeviceStart)();  // to be tried again
+void (*gCheckDevices)();
 
 // The reader's side
 std::vector<SAMPLE> gQueue;
@@ -70,7 +69,7 @@ PointerEvent HeldButton(const POINTER_REPORT& report) {
 }
 
 EFI_STATUS Refresh(PointerProtocol*) {
-  if (const auto start = std::exchange(gDeviceStart, nullptr)) start();
+  if (gCheckDevices) gCheckDevices();
   const ScopedRaisedTpl lock(TPL_NOTIFY);
   if (gQueue.empty()) return EFI_SUCCESS;
   gCurrent = gQueue.front();
@@ -128,9 +127,14 @@ PointerProtocol gProtocol{
 
 EFI_STATUS StartPointer() { return InstallProtocol(&gProtocol); }
 
-void SetPointerPresent() { gProtocol.Present = true; }
+void SetPointerPresent(bool present) { gProtocol.Present = present; }
 
-void RetryPointerDevice(EFI_STATUS (*start)()) { gDeviceStart = start; }
+void ReleasePointerButtons() {
+  const ScopedRaisedTpl lock(TPL_NOTIFY);
+  if (gLastReport.left || gLastReport.right) ReportPointer({gLastReport.x, gLastReport.y});
+}
+
+void WatchPointerDevices(void (*check)()) { gCheckDevices = check; }
 
 void ReportPointer(const POINTER_REPORT& report) {
   const ScopedRaisedTpl lock(TPL_NOTIFY);

@@ -24,10 +24,15 @@ EFI_STATUS StartPointer();
 // Callable up to TPL_NOTIFY.
 void ReportPointer(const POINTER_REPORT& report);
 
-void SetPointerPresent();
+// Whether any pointing device is attached now.
+void SetPointerPresent(bool present);
 
-// For a device whose start failed, as when a search for it was refused: the pointer calls `start`
-// again at its next refresh, and it may ask for this once more.
-void RetryPointerDevice(EFI_STATUS (*start)());
+// A device that left cannot hold a button: releases any that its last report held, where the
+// pointer is.
+void ReleasePointerButtons();
+
+// For the devices' side, which may come and go: the pointer calls `check` at each refresh, before
+// it takes a report.
+void WatchPointerDevices(void (*check)());
 
 }  // namespace board

@@ -4,8 +4,10 @@
 
 namespace board {
 
-// Feeds the pointer from QEMU's USB tablet, for which the host has no driver. A machine without
-// one is no fault: its pointer just never moves.
+// Feeds the pointer from QEMU's USB tablets, for which the host has no driver: those that are
+// there at start, and those plugged in later. One that is pulled, or whose transfers fail, is let
+// go at the pointer's next refresh, and the others go on. A machine without one is no fault: its
+// pointer just never moves.
 EFI_STATUS StartUsbTablet();
 
 }  // namespace board

@@ -15,6 +15,7 @@
 #include "gui/view/screen_surface.h"
 #include "platform/gfx/typeface.h"
 #include "platform/protocols/vendor_image.h"
+#include "platform/runtime/debug.h"
 #include "platform/uefi/services.h"
 
 namespace {
@@ -41,7 +42,11 @@ void ResetServices() {
 EFI_STATUS StartToolkit(EFI_GRAPHICS_OUTPUT_PROTOCOL* display) {
   GetScreenSurface().Attach(display);
   auto* pointer = LocateProtocol<PointerProtocol>();
-  if (!pointer) return EFI_NOT_FOUND;
+  if (!pointer) {
+    // Setup does not open without the board's pointer protocol; the log tells why.
+    DebugPrint("Setup cannot start: no pointer protocol\n");
+    return EFI_NOT_FOUND;
+  }
   StartPointer(pointer);
   if (auto* skin = LocateProtocol<VendorImageProtocol>()) {
     skin->LoadPackage(&ZELT_GUI_IMAGE_PACKAGE_GUID);

@@ -9,28 +9,39 @@ namespace {
 
 using enum PointerEvent;
 
-using BoardPointer = sim::FirmwareTest;
+// A reader that refreshes the pointer as often as setup does, and notes each change of event.
+class BoardPointer : public sim::FirmwareTest {
+ protected:
+  void StartReading() {
+    board::StartPointer();
+    startStatus = board::StartUsbTablet();
+    pointer = LocateProtocol<PointerProtocol>();
+    pointer->SetArea(pointer, 0, 0, 1024, 768);
+    machine.Start([this] {
+      for (;;) {
+        const PointerEvent previous = event;
+        pointer->Refresh(pointer);
+        pointer->GetPosition(pointer, &x, &y, nullptr);
+        pointer->GetEventCode(pointer, &event);
+        if (event != previous && event != None) events.push_back(event);
+        EFI_INPUT_KEY key;
+        gST->ConIn->ReadKeyStroke(gST->ConIn, &key);
+      }
+    });
+  }
 
-TEST_F(BoardPointer, TurnsTabletReportsIntoPixelsAndEvents) {
-  board::StartPointer();
-  board::StartUsbTablet();
-  auto* pointer = LocateProtocol<PointerProtocol>();
-  pointer->SetArea(pointer, 0, 0, 1024, 768);
+  std::pair<uint32_t, uint32_t> Position() const { return {x, y}; }
+
+  EFI_STATUS startStatus = EFI_NOT_STARTED;
+  PointerProtocol* pointer = nullptr;
   std::vector<PointerEvent> events;
+  PointerEvent event = None;
   uint32_t x = 0;
   uint32_t y = 0;
-  machine.Start([&] {
-    for (PointerEvent event = None;;) {
-      const PointerEvent previous = event;
-      pointer->Refresh(pointer);
-      pointer->GetPosition(pointer, &x, &y, nullptr);
-      pointer->GetEventCode(pointer, &event);
-      if (event != previous && event != None) events.push_back(event);
-      EFI_INPUT_KEY key;
-      gST->ConIn->ReadKeyStroke(gST->ConIn, &key);
-    }
-  });
+};
 
+TEST_F(BoardPointer, TurnsTabletReportsIntoPixelsAndEvents) {
+  StartReading();
   machine.Click(5, 7);
   machine.Click(5, 7);
   machine.DoubleClick(5, 7);
@@ -38,7 +49,46 @@ TEST_F(BoardPointer, TurnsTabletReportsIntoPixelsAndEvents) {
   machine.TurnWheel(-2);
   EXPECT_THAT(events, testing::ElementsAre(LeftButton, LeftButton, LeftButton, DoubleClick,
                                            RightButton, WheelDown, WheelDown));
-  EXPECT_EQ(std::pair(x, y), std::pair(1023U, 767U));
+  EXPECT_EQ(Position(), std::pair(1023U, 767U));
+}
+
+// Tablets plugged in later are read as well; one that is pulled, or fails, is let go, and the
+// pointer goes on from where it was with whichever is left.
+TEST_F(BoardPointer, FollowsTabletsAsTheyComeAndGo) {
+  constexpr uint32_t kUsbStall = 0x02;
+  StartReading();
+  EXPECT_EQ(startStatus, EFI_SUCCESS);
+  EXPECT_TRUE(pointer->Present);
+
+  // Pulled with its button held: nothing is left pressed.
+  machine.MovePointer(40, 50);
+  machine.SetButton(sim::Button::Left, true);
+  EXPECT_EQ(event, LeftButton);
+  machine.tablet.Unplug();
+  machine.Settle();
+  EXPECT_EQ(event, None);
+  EXPECT_EQ(Position(), std::pair(40U, 50U));
+  EXPECT_FALSE(pointer->Present);
+
+  sim::Tablet& second = machine.AddTablet();
+  machine.Settle();
+  EXPECT_TRUE(pointer->Present);
+  events.clear();
+  machine.Click(300, 200, sim::Button::Right);
+  EXPECT_THAT(events, testing::ElementsAre(RightButton));
+  EXPECT_EQ(Position(), std::pair(300U, 200U));
+
+  // Two at once both move it. The one whose transfers fail is no longer polled.
+  sim::Tablet& third = machine.AddTablet();
+  machine.MovePointer(10, 20);
+  EXPECT_EQ(Position(), std::pair(10U, 20U));
+  third.FailTransfer(kUsbStall);
+  machine.Settle();
+  EXPECT_FALSE(third.IsPolled());
+  EXPECT_TRUE(pointer->Present);
+  second.MoveTo(600, 700);
+  machine.Settle();
+  EXPECT_EQ(Position(), std::pair(600U, 700U));
 }
 
 }  // namespace

@@ -98,14 +98,20 @@ void Machine::Type(std::u16string_view text) {
   for (const char16_t character : text) Press(character);
 }
 
+Tablet& Machine::AddTablet() {
+  usersTablet_ = &addedTablets.emplace_back(pool, events, display);
+  usersTablet_->Connect(handles, NextPort(Bus::Usb));
+  return *usersTablet_;
+}
+
 void Machine::MovePointer(size_t x, size_t y) {
-  tablet.MoveTo(x, y);
+  usersTablet_->MoveTo(x, y);
   Settle();
 }
 
 void Machine::SetButton(Button button, bool down) {
   if (down) PauseAfterClick();
-  tablet.SetButton(button, down);
+  usersTablet_->SetButton(button, down);
   Settle();
   if (!down) nextClick_ = clock.Now() + kPauseBetweenClicks;
 }
@@ -120,7 +126,7 @@ void Machine::DoubleClick(size_t x, size_t y) {
   MovePointer(x, y);
   PauseAfterClick();
   // All at once, however slowly the firmware takes them.
-  for (const bool down : {true, false, true}) tablet.SetButton(Button::Left, down);
+  for (const bool down : {true, false, true}) usersTablet_->SetButton(Button::Left, down);
   SetButton(Button::Left, false);
   Settle();
 }
@@ -139,7 +145,7 @@ void Machine::Drag(size_t fromX, size_t fromY, size_t toX, size_t toY) {
 
 void Machine::TurnWheel(int notches) {
   for (int i = 0; i < std::abs(notches); ++i) {
-    tablet.TurnWheel(notches > 0);
+    usersTablet_->TurnWheel(notches > 0);
     Settle();
   }
 }

@@ -84,6 +84,8 @@ class Machine : Pinned {
   void Press(Key key, int times = 1);
   void Press(std::initializer_list<Key> keys);
   void Type(std::u16string_view text);
+  // The user's steps go to the tablet added last, or else to `tablet`, plugged in or not.
+  Tablet& AddTablet();
   void MovePointer(size_t x, size_t y);
   void SetButton(Button button, bool down);
   // Never taken as the second half of a double click.
@@ -112,6 +114,7 @@ class Machine : Pinned {
   TextConsole console;
   Keyboard keyboard{clock, events};
   Tablet tablet{pool, events, display};
+  std::list<Tablet> addedTablets;
   std::list<Drive> drives;
 
  private:
@@ -121,6 +124,7 @@ class Machine : Pinned {
   static constexpr uint8_t kBoardSlot = 30;
 
   std::map<Bus, uint8_t> usedPorts_;
+  Tablet* usersTablet_ = &tablet;
   Duration nextClick_{};
 };
 

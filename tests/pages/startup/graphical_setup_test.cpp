@@ -124,6 +124,22 @@ TEST_F(GraphicalSetup, WithoutAPointerItIsNotShown) {
   Run();
   EXPECT_EQ(status, EFI_NOT_FOUND);
   EXPECT_FALSE(gSetupActive);
+  EXPECT_THAT(machine.hardware.debugLog,
+              testing::HasSubstr("Setup cannot start: no pointer protocol\n"));
+}
+
+// The board's pointer stays, and whichever tablet is plugged in drives it.
+TEST_F(GraphicalSetup, ATabletPluggedInWhileItRunsTakesOverFromOneThatWasPulled) {
+  machine.StartBoard();
+  Run();
+  machine.tablet.Unplug();
+  OpenForm("Boot");
+  EXPECT_THAT(RowPrompts(), testing::Not(testing::Contains("Fast Boot")));
+
+  machine.AddTablet();
+  OpenForm("Boot");
+  EXPECT_THAT(RowPrompts(), testing::Contains("Fast Boot"));
+  Leave();
 }
 
 // Each list starts in its first mode, as a display that has just been switched on.

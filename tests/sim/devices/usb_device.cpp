@@ -1,6 +1,7 @@
 #include "tests/sim/devices/usb_device.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tests/sim/device_paths.h"
 
@@ -37,15 +38,29 @@ UsbDevice::UsbDevice(Pool& pool, Events& events, uint8_t interfaceClass, std::u1
 }
 
 EFI_HANDLE UsbDevice::Connect(Handles& handles, uint8_t port) {
-  return handles.Install(
-      protocol_.Get(),
-      handles.InstallPath(MakePath({PciRootNode(), PciNode(3, 0), UsbNode(port)})));
+  handles_ = &handles;
+  handle_ =
+      handles.Install(protocol_.Get(),
+                      handles.InstallPath(MakePath({PciRootNode(), PciNode(3, 0), UsbNode(port)})));
+  return handle_;
+}
+
+void UsbDevice::Unplug() {
+  if (handle_ != nullptr) handles_->RemoveHandle(std::exchange(handle_, nullptr));
+  callback_ = nullptr;
 }
 
 void UsbDevice::SendReport(Bytes report) {
   if (callback_ == nullptr) return;
   const EFI_TPL tpl = events_.RaiseTpl(std::max(TPL_CALLBACK, events_.Tpl()));
   callback_(report.data(), report.size(), context_, 0);
+  events_.RestoreTpl(tpl);
+}
+
+void UsbDevice::FailTransfer(uint32_t usbError) {
+  if (callback_ == nullptr) return;
+  const EFI_TPL tpl = events_.RaiseTpl(std::max(TPL_CALLBACK, events_.Tpl()));
+  callback_(nullptr, 0, context_, usbError);
   events_.RestoreTpl(tpl);
 }
 

@@ -14,8 +14,14 @@ class UsbDevice : Pinned {
 
   // Installs the protocol on a new handle with the device path of this root port.
   EFI_HANDLE Connect(Handles& handles, uint8_t port);
+  // Takes the handle away, as the host's USB stack does when the device is pulled, and with it
+  // any transfer that a driver started.
+  void Unplug();
   // Dropped unless a driver polls the endpoint.
   void SendReport(Bytes report);
+  // The driver's transfer reports this USB error, as a device that fails does, and goes on.
+  void FailTransfer(uint32_t usbError);
+  bool IsPolled() const { return callback_ != nullptr; }
 
   EFI_USB_DEVICE_DESCRIPTOR device;
   EFI_USB_INTERFACE_DESCRIPTOR interface;
@@ -31,6 +37,8 @@ class UsbDevice : Pinned {
 
   Pool& pool_;
   Events& events_;
+  Handles* handles_ = nullptr;
+  EFI_HANDLE handle_ = nullptr;
   std::u16string product_;
   uint16_t language_ = 0x0409;
   EFI_ASYNC_USB_TRANSFER_CALLBACK callback_ = nullptr;
