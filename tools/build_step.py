@@ -28,6 +28,13 @@ def enum_header(source, name, base_type, values):
     )
 
 
+def check_names(asked, known, kind):
+    """Refuses the first of the names asked for that is not known, listing those that are."""
+    for name in asked:
+        if name not in known:
+            raise BuildError(f"no {kind} named {name}; there are: {', '.join(known)}")
+
+
 def run(main):
     """Runs a packer's main function, turning a BuildError into one line and exit status 1."""
     try:

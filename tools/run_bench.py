@@ -14,7 +14,7 @@ import sys
 from pathlib import Path
 
 import build_step
-from build_step import BuildError
+from build_step import BuildError, check_names
 
 ROOT = Path(__file__).resolve().parent.parent
 
@@ -39,9 +39,12 @@ def main():
     parser.add_argument("names", nargs="*", help="run only these benchmarks")
     names = parser.parse_args().names
 
+    benchmarks = [source for source in sorted((ROOT / "bench").iterdir())
+                  if source.suffix in (".py", ".cpp")]
+    check_names(names, [source.stem for source in benchmarks], "benchmark")
     figures = {}
-    for source in sorted((ROOT / "bench").iterdir()):
-        if source.suffix in (".py", ".cpp") and (not names or source.stem in names):
+    for source in benchmarks:
+        if not names or source.stem in names:
             figures.update(run_benchmark(source))
     (ROOT / "build/bench.json").write_text(json.dumps(figures, indent=2) + "\n")
 

@@ -1,7 +1,9 @@
 #include "post/logo/draw_image.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "platform/runtime/debug.h"
 #include "post/console/console.h"
 #include "post/logo/image_decoders.h"
 #include "post/logo/scale_image.h"
@@ -73,11 +75,33 @@ void RecordLogo(const LOGO_BOX& box) {
   if (gLogoCount < UINT8_MAX) ++gLogoCount;
 }
 
+bool StartsWith(ByteView file, std::string_view signature) {
+  return file.size() >= signature.size() &&
+         std::ranges::equal(
+             file.first(signature.size()), signature,
+             [](uint8_t byte, char expected) { return byte == static_cast<uint8_t>(expected); });
+}
+
+constexpr std::string_view kBmpSignature = "BM";
+constexpr std::string_view kJpegSignature = "\xFF\xD8";
+constexpr std::string_view kPngSignature = "\x89PNG";
+
 EFI_STATUS DecodeLogo(ByteView file, BLT_IMAGE& image) {
-  if (file.size() < 2) return EFI_UNSUPPORTED;
-  if (file[0] == 'B' && file[1] == 'M') return ConvertBmpToBlt(file, image);
-  if (file[0] == 0xFF && file[1] == 0xD8) return ConvertJpegToBlt(file, image);
+  if (StartsWith(file, kBmpSignature)) return ConvertBmpToBlt(file, image);
+  if (StartsWith(file, kJpegSignature)) return ConvertJpegToBlt(file, image);
   return EFI_UNSUPPORTED;
+}
+
+// What a porter needs to know of a picture that POST cannot decode.
+std::string_view DescribeUndecodable(ByteView file, EFI_STATUS status) {
+  if (status == EFI_OUT_OF_RESOURCES) return "no memory for its pixels";
+  if (StartsWith(file, kBmpSignature)) {
+    return "a BMP file that is compressed, cut short, too large or of a depth other than 1, 4, 8, "
+           "24 or 32 bits";
+  }
+  if (StartsWith(file, kJpegSignature)) return "a JPEG file that is not baseline, or is damaged";
+  if (StartsWith(file, kPngSignature)) return "a PNG file: POST decodes BMP and baseline JPEG";
+  return "neither a BMP nor a JPEG file";
 }
 
 bool Fits(SCREEN_SIZE size, SCREEN_SIZE screen) {
@@ -111,7 +135,11 @@ EFI_STATUS DrawImage(ByteView file, Placement placement, ptrdiff_t x, ptrdiff_t 
   RefreshGraphicsOutput();
   if (!gGraphicsOutput) return EFI_UNSUPPORTED;
   BLT_IMAGE image;
-  if (const EFI_STATUS status = DecodeLogo(file, image); IsError(status)) return status;
+  if (const EFI_STATUS status = DecodeLogo(file, image); IsError(status)) {
+    DebugPrint("post: a picture of %lu bytes cannot be decoded (%a): %r\n", file.size(),
+               DescribeUndecodable(file, status), status);
+    return status;
+  }
   SCREEN_SIZE size = {image.width, image.height};
   if (imageSize) *imageSize = size;
   if (size.width == 0 || size.height == 0) return EFI_SUCCESS;

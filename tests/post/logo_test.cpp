@@ -113,6 +113,31 @@ TEST_F(LogoTest, PlainLogoIsUnscaledAndNotPublished) {
   EXPECT_TRUE(installed_.empty());
 }
 
+TEST_F(LogoTest, LogoThatCannotBeDecodedIsLoggedAndPostGoesOn) {
+  SetPostDisplay(PostDisplay::NativeLogo);
+  logo_ = Pack(Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, Bytes(59));
+  StartBoard();
+  EXPECT_THAT(machine.hardware.debugLog,
+              testing::HasSubstr("post: a picture of 67 bytes cannot be decoded (a PNG file"));
+  EXPECT_EQ(Drawn(), Area{});
+  EXPECT_TRUE(installed_.empty());
+  EXPECT_EQ(gPostStatus, PostStatus::LogoScreen);
+
+  Bytes compressed = WhiteBmp(4, 4);
+  compressed[30] = 1;
+  const Bytes progressive = {0xFF, 0xD8, 0xFF, 0xC2, 0, 2, 0xFF, 0xD9};
+  for (const auto& [picture, reason] : {std::pair{compressed, "(a BMP file that is compressed"},
+                                        {progressive, "(a JPEG file that is not baseline"},
+                                        {Bytes{'G', 'I', 'F'}, "(neither a BMP nor a JPEG"}}) {
+    machine.hardware.debugLog.clear();
+    EXPECT_EQ(DrawImage(picture, Placement::TopLeft, 0, 0, false), EFI_UNSUPPORTED);
+    EXPECT_THAT(machine.hardware.debugLog, testing::HasSubstr(reason));
+  }
+  machine.hardware.debugLog.clear();
+  DrawImage(WhiteBmp(4, 4), Placement::TopLeft, 0, 0, false);
+  EXPECT_EQ(machine.hardware.debugLog, "");
+}
+
 TEST_F(LogoTest, SetupHintStandsAboveTheBottomMargin) {
   SetPostDisplay(PostDisplay::Logo);
   SetItemControl({.showSetupHint = 1});

@@ -5,7 +5,9 @@ import tempfile
 import time
 from pathlib import Path
 
+import build_step
 from brisk_flash import BriskFlash
+from build_step import check_names
 from machine import Machine, bootable
 from qemu_launcher import UPDATE_CAPSULE
 from setup_screen import SetupUser
@@ -187,8 +189,14 @@ def take(steps):
             machine.stop()
 
 
-if __name__ == "__main__":
+def main():
+    names = sys.argv[1:]
+    check_names(names, [steps.__name__ for steps in SCREENS], "screenshot")
     FOLDER.mkdir(exist_ok=True)
     for steps in SCREENS:
-        if steps.__name__ in sys.argv[1:] or not sys.argv[1:]:
+        if steps.__name__ in names or not names:
             take(steps)
+
+
+if __name__ == "__main__":
+    build_step.run(main)

@@ -1,18 +1,25 @@
 """The packers' handling of their sources, and their output as independent tools read it."""
 
+import io
 import re
 import shutil
 import subprocess
+import sys
+from pathlib import Path
 
 import pytest
+from PIL import Image
 
 import hii_packages
 import pack_skin
 import pack_strings
+import pack_volume
 from build_step import BuildError
 from forms.strings import StringTable, Verbatim
 from pack_volume import DRIVER_FILE_GUID, SETUP_DATA_GUID
 from qemu_launcher import FIRMWARE_BUILD
+
+TOOLS = Path(pack_volume.__file__).parent
 
 
 def entry(name, text, fixed_id=None, translation=""):
@@ -74,6 +81,50 @@ def test_clashing_or_misnamed_skin_images_are_refused(tmp_path, second):
         (tmp_path / name).touch()
     with pytest.raises(BuildError):
         pack_skin.find_images(tmp_path)
+
+
+def test_a_png_picture_of_the_post_screen_fails_the_volume(tmp_path):
+    (tmp_path / "square.svg").write_text(
+        '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="4"'
+        ' fill="red"/></svg>')
+    # A picture that the toolkit reads may be a PNG; the boot logo may not.
+    index = tmp_path / "index.txt"
+    index.write_text("# pictures\n"
+                     "11111111-2222-3333-4444-555555555555 png square.svg\n"
+                     "7bb28b99-61bb-11d5-9a5d-0090273fc14d png square.svg\n")
+    volume = tmp_path / "setup.fv"
+    command = [sys.executable, TOOLS / "pack_volume.py", volume, "--images", index]
+    result = subprocess.run(command, capture_output=True, text=True)
+    assert result.returncode == 1
+    assert result.stderr == (
+        f"error: {index}:3: POST cannot decode square.svg stored as png, a PNG file: "
+        "BOOT_LOGO_FILE_GUID is a picture of the POST screen, which must be bmp or baseline jpeg\n")
+    assert not volume.exists()
+
+    index.write_text(index.read_text().replace("d png", "d jpeg"))
+    subprocess.run(command, check=True)
+    assert volume.exists()
+
+
+def saved(image_format, **options):
+    output = io.BytesIO()
+    Image.new("RGB", (40, 24), "teal").save(output, image_format, **options)
+    return output.getvalue()
+
+
+@pytest.mark.parametrize("picture, fault", [
+    (saved("bmp"), None),
+    (saved("jpeg"), None),
+    (saved("jpeg", exif=Image.Exif(), comment=b"\xff\xc2 in a comment"), None),
+    (saved("jpeg", progressive=True), "a progressive JPEG file"),
+    (saved("jpeg")[:2] + b"\xff\xc3\x00\x02" + saved("jpeg")[2:], "frame type C3, not baseline"),
+    (saved("jpeg")[:20], "a JPEG file without a frame header"),
+    (saved("png"), "a PNG file"),
+    (saved("gif"), "neither a BMP nor a JPEG file"),
+])
+def test_pictures_of_the_post_screen_are_bmp_or_baseline_jpeg(picture, fault):
+    found = pack_volume.post_picture_fault(picture)
+    assert found == fault if fault is None else fault in found
 
 
 def test_the_driver_is_a_boot_service_driver_without_imports():
