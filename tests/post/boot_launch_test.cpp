@@ -154,7 +154,7 @@ struct VIOLATION_BOX {
 class ViolationBoxTest : public BootLaunchTest,
                          public testing::WithParamInterface<VIOLATION_BOX> {};
 
-TEST_P(ViolationBoxTest, IsInEnglishWhereNeitherConsoleNorFontHasTheGlyphs) {
+TEST_P(ViolationBoxTest, IsInEnglishOnlyWhereNeitherConsoleNorFontHasTheGlyphs) {
   const std::u16string cyrillic =
       u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
   SetGlobal(u"PlatformLang", Pack("ru-RU"));
