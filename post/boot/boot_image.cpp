@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/base/hii_strings.h"
 #include "engine/boot_options/boot_media.h"
 #include "engine/health/driver_health.h"
 #include "engine/model/post_status.h"
@@ -27,10 +26,10 @@ void ShowViolationBox() {
   SelectTextMode();
   ClearScreen();
   uint8_t answer = 0;
-  gPostServices.ShowMessageBoxEx(GetString(StringId::SecureBootViolation).c_str(),
-                                 GetString(StringId::SecureBootViolationText).c_str(), nullptr,
-                                 kRedMessageBox, MessageBoxType::kOk, nullptr, 0, nullptr, 0,
-                                 &answer, nullptr);
+  gPostServices.ShowMessageBoxEx(GetConsoleString(StringId::SecureBootViolation).c_str(),
+                                 GetConsoleString(StringId::SecureBootViolationText).c_str(),
+                                 nullptr, kRedMessageBox, MessageBoxType::kOk, nullptr, 0, nullptr,
+                                 0, &answer, nullptr);
 }
 
 void ShowBootSecurityError(EFI_STATUS status) {

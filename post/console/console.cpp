@@ -267,5 +267,5 @@ void WriteConsoleMessage(StringId id) {
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = gST->ConOut;
   if (out == nullptr) return;
   if (out->Mode != nullptr && out->Mode->CursorColumn != 0) out->OutputString(out, u"\r\n");
-  out->OutputString(out, GetConsoleString(id).c_str());
+  out->OutputString(out, MarkWideGlyphs(GetConsoleString(id)).c_str());
 }

@@ -30,6 +30,19 @@ class BootLaunchTest : public PostTest {
         {sim::ToBytes(SplitDevicePath(volume).back().bytes), sim::FileNode(kRemovableMediaFile)});
   }
 
+  // Options 1 "unsigned" and 2 "signed"; the first load of all fails with `refusal`.
+  void AddRefusedAndSignedSystems(EFI_STATUS refusal) {
+    AddSystem(1, "unsigned");
+    AddSystem(2, "signed");
+    static const auto load = gBS->LoadImage;
+    static EFI_STATUS refused;
+    refused = refusal;
+    gBS->LoadImage = [](auto...) {
+      gBS->LoadImage = load;
+      return refused;
+    };
+  }
+
   void LoadOptions() {
     StartBoard();
     ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
@@ -100,18 +113,69 @@ TEST_F(BootLaunchTest, FilesAreSoughtOnEveryVolume) {
 }
 
 TEST_F(BootLaunchTest, RefusedImageIsReportedBeforeTheNextOption) {
-  AddSystem(1, "unsigned");
-  AddSystem(2, "signed");
-  static const auto load = gBS->LoadImage;
-  gBS->LoadImage = [](auto...) {
-    gBS->LoadImage = load;
-    return EFI_ACCESS_DENIED;
-  };
+  AddRefusedAndSignedSystems(EFI_ACCESS_DENIED);
   PowerOn();
   EXPECT_TRUE(machine.console.Shows("Secure Boot Violation"));
   machine.Press(sim::key::Enter);
   EXPECT_EQ(Started(), Names{"signed"});
 }
+
+// The right column and the bottom row of the first frame on the screen meet its left column and
+// top row in their corners.
+void ExpectWholeFrame(const sim::TextConsole& console) {
+  const auto corner = console.Find("┌");
+  ASSERT_TRUE(corner) << console.Text();
+  const auto [left, top] = *corner;
+  size_t right = left + 1;
+  while (right < console.Columns() && console.CharacterAt({right, top}) != u'┐') ++right;
+  size_t bottom = top + 1;
+  while (bottom < console.Rows() && console.CharacterAt({left, bottom}) != u'└') ++bottom;
+  ASSERT_LT(right, console.Columns()) << console.Text();
+  ASSERT_LT(bottom, console.Rows()) << console.Text();
+  EXPECT_EQ(console.CharacterAt({right, bottom}), u'┘') << console.Text();
+  for (size_t row = top + 1; row < bottom; ++row) {
+    EXPECT_THAT(console.CharacterAt({left, row}), testing::AnyOf(u'│', u'├')) << row;
+    EXPECT_THAT(console.CharacterAt({right, row}), testing::AnyOf(u'│', u'┤')) << row;
+  }
+  for (size_t column = left + 1; column < right; ++column) {
+    EXPECT_EQ(console.CharacterAt({column, bottom}), u'─') << column;
+  }
+}
+
+struct VIOLATION_BOX {
+  bool fontHasCyrillic;
+  std::string_view title;
+  std::string_view text;
+  std::string_view button;
+};
+
+// The console's TestString refuses Cyrillic. The box is in English where the font has no Cyrillic
+// glyphs either, and in Russian where it has them.
+class ViolationBoxTest : public BootLaunchTest,
+                         public testing::WithParamInterface<VIOLATION_BOX> {};
+
+TEST_P(ViolationBoxTest, IsInEnglishOnlyWhereNeitherConsoleNorFontHasTheGlyphs) {
+  const std::u16string cyrillic =
+      u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+  SetGlobal(u"PlatformLang", Pack("ru-RU"));
+  machine.console.refusedCharacters = cyrillic;
+  machine.hiiPictures.missingGlyphs = GetParam().fontHasCyrillic ? u"" : cyrillic;
+  AddRefusedAndSignedSystems(EFI_SECURITY_VIOLATION);
+  PowerOn();
+  for (const std::string_view shown : {GetParam().title, GetParam().text, GetParam().button}) {
+    EXPECT_TRUE(machine.console.Shows(shown)) << shown << "\n" << machine.console.Text();
+  }
+  ExpectWholeFrame(machine.console);
+
+  machine.Press(sim::key::Enter);
+  EXPECT_EQ(Started(), Names{"signed"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ViolationBoxTest,
+                         testing::Values(VIOLATION_BOX{false, "Secure Boot Violation",
+                                                       "This boot image is not signed", "Ok"},
+                                         VIOLATION_BOX{true, "Нарушение безопасной загрузки",
+                                                       "Этот образ не подписан", "ОК"}));
 
 // A device path of a whole partitioned drive, plugged in after start-up: it is not yet connected.
 struct PARTITIONED_DRIVE {

@@ -172,6 +172,46 @@ TEST_F(PostTest, AKeptKeyEndsAWaitAndGoesWithAReset) {
   EXPECT_FALSE(PollKey());
 }
 
+struct CONSOLE_MESSAGE {
+  const char* language;
+  StringId id;
+};
+
+// Like the host's, the simulated console moves on by two columns for a glyph between WIDE_CHAR
+// and NARROW_CHAR and by one for any other, although it draws a wide glyph two columns wide.
+class ConsoleMessageTest : public PostTest, public testing::WithParamInterface<CONSOLE_MESSAGE> {};
+
+TEST_P(ConsoleMessageTest, GivesEachWideGlyphBothItsColumns) {
+  SetGlobal(u"PlatformLang", sim::Pack(std::string_view(GetParam().language), '\0'));
+  StartBoard();
+  WriteConsoleMessage(GetParam().id);
+  const std::u16string text = GetString(GetParam().id);
+  const std::u16string line = text.substr(0, text.find(u'\r'));
+  const auto at = machine.console.Find(sim::ToUtf8(line));
+  ASSERT_TRUE(at) << machine.console.Text();
+  EXPECT_EQ(at->column, 0u);
+
+  // Cell by cell, with '_' for the right half of a wide glyph.
+  std::u16string expected;
+  for (const char16_t character : line) {
+    expected += character;
+    // The simulated font's wide glyphs.
+    if (character >= u'\u2E80') expected += u'_';
+  }
+  std::u16string shown;
+  for (size_t column = 0; column < expected.size(); ++column) {
+    const char16_t character = machine.console.CharacterAt({column, at->row});
+    shown += character != 0 ? character : u'_';
+  }
+  EXPECT_EQ(sim::ToUtf8(shown), sim::ToUtf8(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ConsoleMessageTest,
+                         testing::Values(CONSOLE_MESSAGE{"zh-CN", StringId::NoOptionToBoot},
+                                         CONSOLE_MESSAGE{"ko-KR", StringId::NoOptionToBoot},
+                                         CONSOLE_MESSAGE{"ja-JP",
+                                                         StringId::NoGraphicsModeForSetup}));
+
 // The board's glyphs for the host's console: each character of POST's text screens in every
 // language, wide in the East Asian scripts, and none of them blank.
 class ConsoleGlyphsTest : public PostTest {};

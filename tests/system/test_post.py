@@ -4,12 +4,15 @@ import re
 import struct
 
 import linux_guest
+import numpy
 import pytest
 from machine import bootable
-from text_box import LANGUAGES, TextBox, shows_entry_field
+from text_box import CELL_WIDTH, LANGUAGES, TextBox, shows_entry_field
 from variable_store import GLOBAL_GUID
 
 SETUP_STATE_GUID = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+BOOT_FLOW_GUID = "EF152FB4-7B2F-427D-BDB4-7E0A05826E64"
+BOOT_WITHOUT_SETUP = 5
 LEGACY_GUID = "A56074DB-65FE-45F7-BD21-2D2BDD8E9652"
 BOOT_SERVICES_ONLY = 3
 TEXT_SCREEN, NATIVE_LOGO = 0, 2
@@ -57,6 +60,16 @@ def load_option(disk, file, command_line):
 
 def is_inside(box, outer):
     return box and all(box[i] >= outer[i] and box[i + 2] <= outer[i + 2] for i in (0, 1))
+
+
+def lowest_line_width(screen):
+    """Pixels from the first ink to the last of the lowest run of scanlines with ink."""
+    ink = numpy.asarray(screen.convert("L")) > 0
+    bottom = top = numpy.nonzero(ink.any(axis=1))[0].max()
+    while top > 0 and ink[top - 1].any():
+        top -= 1
+    columns = numpy.nonzero(ink[top:bottom + 1].any(axis=0))[0]
+    return columns.max() - columns.min() + 1
 
 
 def test_linux_finds_our_tables_and_steers_the_next_two_boots(machine):
@@ -140,3 +153,22 @@ def test_the_password_prompt_and_its_answer_are_worded_in_every_language(machine
     # The title stands in the top edge, and the answer in place of the field.
     assert prompt.text_columns(0) >= 3 * 8 and prompt.frame_is_whole()
     assert answer.text_columns(2) >= 3 * 8 and answer.frame_is_whole()
+
+
+# POST writes this message straight to the console, with its wide glyphs marked as such.
+@pytest.mark.parametrize("language, message",
+                         [("zh-CN", "没有可用的启动项。"), ("ja-JP", "起動オプションがありません。")])
+def test_the_message_that_nothing_boots_gives_each_wide_glyph_two_columns(machine, language,
+                                                                          message):
+    set_post(machine, 0, TEXT_SCREEN)
+    machine.variables.set("PlatformLang", language.encode() + b"\0")
+    machine.variables.set("BootFlow", words(BOOT_WITHOUT_SETUP, 0), BOOT_FLOW_GUID,
+                          BOOT_SERVICES_ONLY)
+    machine.start()
+    machine.wait_for_post()
+    # The serial copy has no CJK glyphs, only the line breaks that end the message.
+    machine.wait_for_text("\n\n\n")
+    screen = machine.wait_for_still_screen()
+    machine.screenshot(machine.config.state / f"no-option-{language}.png")
+    # The last glyph, a full stop, has ink only at the left of its two columns.
+    assert lowest_line_width(screen) > (2 * len(message) - 3) * CELL_WIDTH

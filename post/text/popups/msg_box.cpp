@@ -38,9 +38,9 @@ std::vector<std::u16string> GetStandardLabels(uint8_t buttons) {
   switch (buttons) {
     case kNoButtons:
     case kProgress: return {};
-    case kOkCancel: return {GetString(StringId::Ok), GetString(StringId::Cancel)};
-    case kYesNo: return {GetString(StringId::Yes), GetString(StringId::No)};
-    default: return {GetString(StringId::Ok)};
+    case kOkCancel: return {GetConsoleString(StringId::Ok), GetConsoleString(StringId::Cancel)};
+    case kYesNo: return {GetConsoleString(StringId::Yes), GetConsoleString(StringId::No)};
+    default: return {GetConsoleString(StringId::Ok)};
   }
 }
 

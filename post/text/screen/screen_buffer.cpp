@@ -99,21 +99,14 @@ class ConsoleWriter {
     return run.end;
   }
 
-  // Wide glyphs go between WIDE_CHAR and NARROW_CHAR: otherwise a console draws them two columns
-  // wide but moves its cursor by one, and the rest of the row lands short of its place.
   void Output(CellRange run) {
-    std::array<char16_t, 2 * kMaxScreenColumns + 2> line{};
-    size_t length = 0;
-    bool wide = false;
+    std::array<char16_t, kMaxScreenColumns> glyphs{};
+    size_t count = 0;
     for (size_t cell = run.begin; cell < run.end; cell = NextGlyph(cell)) {
-      const char16_t character = gActiveScreen->character[cell];
-      if (IsWideGlyph(character) != wide) {
-        wide = !wide;
-        line[length++] = wide ? WIDE_CHAR : NARROW_CHAR;
-      }
-      line[length++] = character;
+      glyphs[count++] = gActiveScreen->character[cell];
     }
-    if (wide) line[length++] = NARROW_CHAR;
+    std::array<char16_t, 2 * kMaxScreenColumns + 2> line{};
+    MarkWideGlyphs({glyphs.data(), count}, line);
     if (attribute_ != gActiveScreen->attribute[run.begin]) {
       attribute_ = gActiveScreen->attribute[run.begin];
       console_->SetAttribute(console_, *attribute_);
@@ -134,6 +127,27 @@ class ConsoleWriter {
 };
 
 }  // namespace
+
+size_t MarkWideGlyphs(std::u16string_view text, std::span<char16_t> out) {
+  size_t length = 0;
+  bool wide = false;
+  for (const char16_t character : text) {
+    if (IsWideGlyph(character) != wide) {
+      wide = !wide;
+      out[length++] = wide ? WIDE_CHAR : NARROW_CHAR;
+    }
+    out[length++] = character;
+  }
+  if (wide) out[length++] = NARROW_CHAR;
+  out[length] = 0;
+  return length;
+}
+
+std::u16string MarkWideGlyphs(std::u16string_view text) {
+  std::u16string marked(2 * text.size() + 2, u'\0');
+  marked.resize(MarkWideGlyphs(text, marked));
+  return marked;
+}
 
 EFI_STATUS InitScreenBuffers() {
   FreeScreenBuffers();

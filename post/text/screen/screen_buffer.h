@@ -5,6 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/uefi/types.h"
 
@@ -47,6 +50,13 @@ void MarkScreenDirty();
 // For when the console was changed behind our back: the next flush resends all marked rows.
 void ForgetFlushedScreen();
 void FlushScreen();
+
+// Text for a console's OutputString, with each run of wide glyphs between WIDE_CHAR and
+// NARROW_CHAR: otherwise a console draws them two columns wide but moves its cursor by one, and
+// the rest of the row lands short of its place. The span form needs room for 2 * text.size() + 2
+// characters, the terminator included, and returns the length without it.
+size_t MarkWideGlyphs(std::u16string_view text, std::span<char16_t> out);
+std::u16string MarkWideGlyphs(std::u16string_view text);
 
 // A copy of the live buffer for RestoreScreen, or null when out of memory.
 SCREEN_BUFFER* SaveScreen();
