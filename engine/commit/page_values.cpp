@@ -68,6 +68,27 @@ void RenewPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places, size_t 
   }
 }
 
+// What the changes go over. A UEFI variable that another driver has not made yet is made of what
+// setup showed of it; the board's own are written whole at a save, and a page has none to send.
+// A varstore must answer, or the change cannot be merged and would be lost.
+EFI_STATUS ReadStoreToMerge(uint32_t index, Buffer& stored) {
+  stored = GetSetupVariable(index);
+  if (stored || IsWrittenWhole(index)) return EFI_SUCCESS;
+  if (!IsEfiVarStore(index)) return EFI_NOT_FOUND;
+  stored = Buffer::Copy(BaselineView(index));
+  const size_t size = std::max(stored.size(), gVariableCache.View(index).size());
+  return stored.Resize(size) && !stored.empty() ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
+// Which of the copy's places hold an edit that its driver has not been sent.
+std::vector<VALUE_PLACE> EditedPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places) {
+  std::vector<VALUE_PLACE> edited;
+  std::ranges::copy_if(places, std::back_inserter(edited), [index](const VALUE_PLACE& place) {
+    return DiffersFromBaseline(index, place.offset, place.width);
+  });
+  return edited;
+}
+
 // The driver's other form sets that show this store have copies of their own, which show what the
 // driver now holds unless they have an edit still to save; that one is merged at its own save.
 void RefreshSharedCopies(uint32_t index) {
@@ -106,14 +127,11 @@ EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& pl
   // Another driver may act on every configuration it is sent, so it gets only a change. What
   // it holds may have changed since setup read it, through another of its form sets or by the
   // driver itself, and only the questions that were changed go over that.
-  std::vector<VALUE_PLACE> changed;
-  std::ranges::copy_if(places, std::back_inserter(changed), [index](const VALUE_PLACE& place) {
-    return DiffersFromBaseline(index, place.offset, place.width);
-  });
+  const std::vector<VALUE_PLACE> changed = EditedPlaces(index, places);
   if (changed.empty()) return EFI_SUCCESS;
-  Buffer stored = GetSetupVariable(index);
-  // The change cannot be merged into what the driver holds, and would be lost.
-  if (!stored) return IsEfiVarStore(index) ? EFI_SUCCESS : EFI_NOT_FOUND;
+  Buffer stored;
+  if (const EFI_STATUS status = ReadStoreToMerge(index, stored); IsError(status)) return status;
+  if (!stored) return EFI_SUCCESS;
   const bool allFit = CopyPlaces(stored.Span(), gVariableCache.View(index), changed);
   const EFI_STATUS status = WriteVariableStore(index, stored.View());
   if (IsError(status)) return status;

@@ -12,6 +12,25 @@ using namespace sim::key;
 
 constexpr char kSaveFailed[] = "Some settings could not be saved.";
 
+// Other drivers' form sets, which setup lists under Advanced.
+class DriverForms : public SetupTest {
+ protected:
+  // The Advanced tab keeps the form that was open last.
+  void ShowForm(std::string_view formSet) {
+    OpenForm("Advanced");
+    if (std::ranges::count(RowPrompts(), formSet) == 0) {
+      machine.Press(Esc);
+      Wait();
+    }
+    Activate(formSet);
+    Wait();
+  }
+
+  bool InSetup() const {
+    return machine.State() != sim::RunState::Reset && gPostStatus == PostStatus::InSetup;
+  }
+};
+
 class DriverSaves;
 
 struct SAVE_PATH {
@@ -26,8 +45,9 @@ struct SAVE_PATH {
 // counts what it is sent, as a driver does that makes something of each configuration, and has a
 // second form set whose choice is the next byte of the same store. The second card answers neither
 // a read nor a write of the name that its own form gives its store. The second form set also
-// shows the first byte, as "Shared".
-class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PATH> {
+// shows the first byte, as "Shared". A tuner keeps its store in a UEFI variable, with a flag at
+// its third byte that it sets itself.
+class DriverSaves : public DriverForms, public testing::WithParamInterface<SAVE_PATH> {
  public:
   // The ways to save.
   void SaveReview() { Confirm(F10); }
@@ -47,7 +67,9 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     card->AddFormSet(Forms(kPortsGuid, kDriverGuid, 1, true), Strings(u"Ports"), kPortsGuid);
     refusing.emplace(Forms(kOtherGuid, kOtherGuid, 0), Strings(u"Platform"));
     refusing->routeStatus = EFI_NOT_FOUND;
-    for (FormDriver* driver : {&*card, &*refusing}) {
+    machine.variables.Set(kTuneVariable, kTunerGuid, sim::Bytes(16));
+    tuner.emplace(TunerForms(), Strings(u"Tuner"));
+    for (FormDriver* driver : {&*card, &*refusing, &*tuner}) {
       driver->onCallback = [](const FormDriver::Call& call) {
         if (call.action != EFI_BROWSER_ACTION_CHANGED || call.questionId != kCommit) {
           return EFI_UNSUPPORTED;
@@ -69,24 +91,25 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     return ifr::FormSet(guid, {ifr::VarStore(1, store, "Data", 16), ifr::Form(1, questions)});
   }
 
+  static ifr::Bytes TunerForms() {
+    return ifr::FormSet(
+        kTunerGuid,
+        {ifr::EfiVarStore(1, kTunerGuid, "Tune", 16),
+         ifr::Form(1, {ifr::OneOf({10, 0}, {ifr::Option(0), ifr::Option(1)}),
+                       ifr::Ask(IfrOp::Action,
+                                {.id = kCommit, .flags = EFI_IFR_FLAG_CALLBACK, .store = 0}, {},
+                                uint16_t{0}),
+                       ifr::OneOf({13, 2}, {ifr::Option(0), ifr::Option(1)})})});
+  }
+
   static FormDriver::Strings Strings(std::u16string title) {
     return {{ifr::kFormSetTitle, std::move(title)},
             {10, u"Choice"},
             {11, u"Shared"},
             {12, u"Commit"},
+            {13, u"Flag"},
             {100, u"V0"},
             {101, u"V1"}};
-  }
-
-  // The Advanced tab keeps the form that was open last.
-  void ShowForm(std::string_view formSet) {
-    OpenForm("Advanced");
-    if (std::ranges::count(RowPrompts(), formSet) == 0) {
-      machine.Press(Esc);
-      Wait();
-    }
-    Activate(formSet);
-    Wait();
   }
 
   void Pick(std::string_view formSet, std::string_view option) {
@@ -95,10 +118,6 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
   }
 
   void Save() { (this->*GetParam().save)(); }
-
-  bool InSetup() const {
-    return machine.State() != sim::RunState::Reset && gPostStatus == PostStatus::InSetup;
-  }
 
   // Picks in that form set and saves; a save from a form commits from that one.
   void PickAndSave(std::string_view formSet, std::string_view option) {
@@ -113,17 +132,23 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     EXPECT_EQ(card->block[1], 1);
   }
 
+  size_t TuneWrites() const { return std::ranges::count(machine.variables.writes, kTuneVariable); }
+
   static constexpr EFI_GUID kPortsGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000010"_guid;
+  static constexpr EFI_GUID kTunerGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000011"_guid;
+  static constexpr char16_t kTuneVariable[] = u"Tune";
   static constexpr EFI_QUESTION_ID kCommit = 12;
   std::string_view committed = "Card";
   std::optional<FormDriver> card;
   std::optional<FormDriver> refusing;
+  std::optional<FormDriver> tuner;
 };
 
 TEST_P(DriverSaves, ASaveWithoutAChangeSendsNothingAndIsNoError) {
   Save();
   EXPECT_EQ(card->routes, 0u);
   EXPECT_EQ(refusing->routes, 0u);
+  EXPECT_EQ(TuneWrites(), 0u);
   EXPECT_FALSE(Shows(kSaveFailed));
 }
 
@@ -197,6 +222,20 @@ TEST_P(DriverSaves, WhatTheDriverChangedItselfIsKept) {
   PickAndSave("Card", "V1");
   EXPECT_EQ(card->block[0], 1);
   EXPECT_EQ(card->block[8], 7);
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
+// The same for a store that is a UEFI variable: the driver raised its flag, and counted, after
+// setup read it. The variable is written once, with the choice and with both.
+TEST_P(DriverSaves, WhatTheDriverChangedInItsUefiVariableIsKept) {
+  sim::Bytes tune(16);
+  tune[2] = 1;
+  tune[8] = 7;
+  machine.variables.Set(kTuneVariable, kTunerGuid, tune);
+  PickAndSave("Tuner", "V1");
+  tune[0] = 1;
+  EXPECT_EQ(machine.variables.Get(kTuneVariable, kTunerGuid), tune);
+  EXPECT_EQ(TuneWrites(), 1u);
   EXPECT_FALSE(Shows(kSaveFailed));
 }
 
