@@ -89,13 +89,32 @@ std::vector<VALUE_PLACE> EditedPlaces(uint32_t index, const std::vector<VALUE_PL
   return edited;
 }
 
-// The driver's other form sets that show this store have copies of their own, which show what the
-// driver now holds unless they have an edit still to save; that one is merged at its own save.
-void RefreshSharedCopies(uint32_t index) {
-  for (uint32_t other = 0; other < gVariableList.size(); ++other) {
-    if (other != index && IsSameDriverStore(index, other) && !DiffersFromBaseline(other)) {
-      ReloadCacheEntry(gVariableCache, other);
-    }
+// The copy takes what the driver holds now, with its own edits on top: a value that the user picks
+// after this is measured against what is stored, and is sent when it differs. Bytes past the end of
+// the store stay, so that an edit there is still reported when it cannot be saved.
+void FollowStore(uint32_t index, ByteView stored, const std::vector<VALUE_PLACE>& places) {
+  VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
+  if (!entry) return;
+  Buffer copy = Buffer::Copy(stored);
+  if (copy.size() != stored.size() ||
+      (entry->size() > copy.size() && !copy.Append(entry->View().subspan(copy.size())))) {
+    return;
+  }
+  CopyPlaces(copy.Span(), entry->View(), EditedPlaces(index, places));
+  *entry = std::move(copy);
+  SetBaseline(index, stored);
+}
+
+// Every copy of a store that was just written follows it: this one, whose edits elsewhere in it
+// may not have been sent, and those of the driver's other form sets that show the same store.
+void FollowWrittenStore(uint32_t index, ByteView written) {
+  const ValuePlaces live = CollectLiveValues();
+  for (uint32_t copy = 0; copy < gVariableList.size(); ++copy) {
+    if (copy != index && !IsSameDriverStore(index, copy)) continue;
+    const Buffer stored = GetSetupVariable(copy);
+    // The driver gave no answer, and holds what it was just sent, as far as anyone knows.
+    if (!stored && copy != index) continue;
+    FollowStore(copy, stored ? stored.View() : written, live[copy]);
   }
 }
 
@@ -136,7 +155,7 @@ EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& pl
   const EFI_STATUS status = WriteVariableStore(index, stored.View());
   if (IsError(status)) return status;
   RenewPlaces(index, changed, stored.size());
-  RefreshSharedCopies(index);
+  if (!IsWrittenWhole(index)) FollowWrittenStore(index, stored.View());
   return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
 }
 

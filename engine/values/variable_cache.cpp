@@ -176,6 +176,12 @@ bool DiffersFromBaseline(uint32_t index, size_t offset, size_t width) {
   return !SameBytes(Range(edited, offset, width), Range(baseline, offset, width));
 }
 
+void SetBaseline(uint32_t index, ByteView stored) {
+  if (index >= gVariableCache.entries.size() || IsWrittenWhole(index)) return;
+  if (gBaseline.entries.size() <= index) gBaseline.entries.resize(gVariableCache.entries.size());
+  CopyEntry(gBaseline.entries[index], stored);
+}
+
 ByteView BaselineView(uint32_t index) { return gBaseline.View(index); }
 
 void RenewBaseline(uint32_t index, size_t offset, size_t width) {

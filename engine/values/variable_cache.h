@@ -63,6 +63,8 @@ void RefreshVariableCacheEntry(uint32_t index);
 bool DiffersFromBaseline(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX);
 // The edit entry's bytes are what the driver now holds.
 void RenewBaseline(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX);
+// The driver now holds these bytes, whatever the edit entry has.
+void SetBaseline(uint32_t index, ByteView stored);
 // Empty for a variable without a baseline.
 ByteView BaselineView(uint32_t index);
 
