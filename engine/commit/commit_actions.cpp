@@ -94,15 +94,13 @@ bool HasUnsavedValue(uint32_t index) {
   return !SameBytes(edited, gStdDefaultsCache.View(index));
 }
 
-// A UEFI variable is written whole. Another driver's varstore gets the questions that were changed,
-// over what it holds now, and is then read back like a variable.
+// The board's own UEFI variables are written whole. Another driver's store, a varstore or a UEFI
+// variable, gets the questions that were changed over what it holds now, and every copy of it then
+// shows what it holds.
 EFI_STATUS StoreVariable(uint32_t index, const ValuePlaces& places) {
-  if (IsEfiVarStore(index)) return SetSetupVariable(index, gVariableCache.View(index));
+  if (IsWrittenWhole(index)) return SetSetupVariable(index, gVariableCache.View(index));
   static const std::vector<VALUE_PLACE> kNone;
-  const EFI_STATUS status =
-      WriteChangedValues(index, index < places.size() ? places[index] : kNone);
-  if (!IsError(status)) RefreshVariableCacheEntry(index);
-  return status;
+  return WriteChangedValues(index, index < places.size() ? places[index] : kNone);
 }
 
 EFI_STATUS SaveVariable(uint32_t index, const ValuePlaces& places) {

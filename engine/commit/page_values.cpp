@@ -68,13 +68,53 @@ void RenewPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places, size_t 
   }
 }
 
-// The driver's other form sets that show this store have copies of their own, which show what the
-// driver now holds unless they have an edit still to save; that one is merged at its own save.
-void RefreshSharedCopies(uint32_t index) {
-  for (uint32_t other = 0; other < gVariableList.size(); ++other) {
-    if (other != index && IsSameDriverStore(index, other) && !DiffersFromBaseline(other)) {
-      ReloadCacheEntry(gVariableCache, other);
-    }
+// What the changes go over. A UEFI variable that another driver has not made yet is made of what
+// setup showed of it; the board's own are written whole at a save, and a page has none to send.
+// A varstore must answer, or the change cannot be merged and would be lost.
+EFI_STATUS ReadStoreToMerge(uint32_t index, Buffer& stored) {
+  stored = GetSetupVariable(index);
+  if (stored || IsWrittenWhole(index)) return EFI_SUCCESS;
+  if (!IsEfiVarStore(index)) return EFI_NOT_FOUND;
+  stored = Buffer::Copy(BaselineView(index));
+  const size_t size = std::max(stored.size(), gVariableCache.View(index).size());
+  return stored.Resize(size) && !stored.empty() ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
+// Which of the copy's places hold an edit that its driver has not been sent.
+std::vector<VALUE_PLACE> EditedPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places) {
+  std::vector<VALUE_PLACE> edited;
+  std::ranges::copy_if(places, std::back_inserter(edited), [index](const VALUE_PLACE& place) {
+    return DiffersFromBaseline(index, place.offset, place.width);
+  });
+  return edited;
+}
+
+// The copy takes what the driver holds now, with its own edits on top: a value that the user picks
+// after this is measured against what is stored, and is sent when it differs. Bytes past the end of
+// the store stay, so that an edit there is still reported when it cannot be saved.
+void FollowStore(uint32_t index, ByteView stored, const std::vector<VALUE_PLACE>& places) {
+  VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
+  if (!entry) return;
+  Buffer copy = Buffer::Copy(stored);
+  if (copy.size() != stored.size() ||
+      (entry->size() > copy.size() && !copy.Append(entry->View().subspan(copy.size())))) {
+    return;
+  }
+  CopyPlaces(copy.Span(), entry->View(), EditedPlaces(index, places));
+  *entry = std::move(copy);
+  SetBaseline(index, stored);
+}
+
+// Every copy of a store that was just written follows it: this one, whose edits elsewhere in it
+// may not have been sent, and those of the driver's other form sets that show the same store.
+void FollowWrittenStore(uint32_t index, ByteView written) {
+  const ValuePlaces live = CollectLiveValues();
+  for (uint32_t copy = 0; copy < gVariableList.size(); ++copy) {
+    if (copy != index && !IsSameDriverStore(index, copy)) continue;
+    const Buffer stored = GetSetupVariable(copy);
+    // The driver gave no answer, and holds what it was just sent, as far as anyone knows.
+    if (!stored && copy != index) continue;
+    FollowStore(copy, stored ? stored.View() : written, live[copy]);
   }
 }
 
@@ -106,19 +146,16 @@ EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& pl
   // Another driver may act on every configuration it is sent, so it gets only a change. What
   // it holds may have changed since setup read it, through another of its form sets or by the
   // driver itself, and only the questions that were changed go over that.
-  std::vector<VALUE_PLACE> changed;
-  std::ranges::copy_if(places, std::back_inserter(changed), [index](const VALUE_PLACE& place) {
-    return DiffersFromBaseline(index, place.offset, place.width);
-  });
+  const std::vector<VALUE_PLACE> changed = EditedPlaces(index, places);
   if (changed.empty()) return EFI_SUCCESS;
-  Buffer stored = GetSetupVariable(index);
-  // The change cannot be merged into what the driver holds, and would be lost.
-  if (!stored) return IsEfiVarStore(index) ? EFI_SUCCESS : EFI_NOT_FOUND;
+  Buffer stored;
+  if (const EFI_STATUS status = ReadStoreToMerge(index, stored); IsError(status)) return status;
+  if (!stored) return EFI_SUCCESS;
   const bool allFit = CopyPlaces(stored.Span(), gVariableCache.View(index), changed);
   const EFI_STATUS status = WriteVariableStore(index, stored.View());
   if (IsError(status)) return status;
   RenewPlaces(index, changed, stored.size());
-  RefreshSharedCopies(index);
+  if (!IsWrittenWhole(index)) FollowWrittenStore(index, stored.View());
   return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
 }
 

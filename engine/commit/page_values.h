@@ -23,10 +23,11 @@ ValuePlaces CollectLiveValues();
 
 // Reads the variable's store again, copies into it the edited bytes of those places that differ
 // from the baseline, and writes it back. Nothing is read or sent when no place changed. A changed
-// varstore of another driver that cannot be read fails with EFI_NOT_FOUND; EFI_BAD_BUFFER_SIZE
-// when a place does not lie inside the store, whose other places are written all the same. The
-// copies of the same store that other form sets of the driver hold are read again, unless they
-// have a change of their own.
+// varstore of another driver that cannot be read fails with EFI_NOT_FOUND, and another driver's
+// UEFI variable that does not exist yet is made; EFI_BAD_BUFFER_SIZE when a place does not lie
+// inside the store, whose other places are written all the same. After a write, this copy of
+// another driver's store and those that the driver's other form sets hold are read again, and
+// each keeps only its own edits that are still to be sent on top of what the driver holds.
 EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& places);
 
 // Both go on after a failure, and return the first. Another driver's varstore is submitted only

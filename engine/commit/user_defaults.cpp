@@ -81,8 +81,12 @@ EFI_STATUS SaveUserDefaults() {
     ++count;
   }
   WriteAt(blob.Span(), 0, count);
-  *cached = std::move(blob);
-  return SetSetupVariable(kUserDefaultsVariable, cached->View());
+  // Defaults that could not be stored are not kept for a later save to try again, where they
+  // would fail it: what the store holds stays in use.
+  const EFI_STATUS status = WriteVariableStore(kUserDefaultsVariable, blob.View());
+  if (IsError(status)) return status;
+  *gVariableCache.Entry(kUserDefaultsVariable) = std::move(blob);
+  return EFI_SUCCESS;
 }
 
 void RestoreUserDefaults() {

@@ -169,15 +169,23 @@ void ReloadCacheEntry(VARIABLE_CACHE& cache, uint32_t index) {
 }
 
 bool DiffersFromBaseline(uint32_t index, size_t offset, size_t width) {
-  if (IsEfiVarStore(index)) return true;
+  if (IsWrittenWhole(index)) return true;
   const ByteView edited = gVariableCache.View(index);
   const ByteView baseline = gBaseline.View(index);
   if (width == SIZE_MAX) return !SameBytes(edited, baseline);
   return !SameBytes(Range(edited, offset, width), Range(baseline, offset, width));
 }
 
+void SetBaseline(uint32_t index, ByteView stored) {
+  if (index >= gVariableCache.entries.size() || IsWrittenWhole(index)) return;
+  if (gBaseline.entries.size() <= index) gBaseline.entries.resize(gVariableCache.entries.size());
+  CopyEntry(gBaseline.entries[index], stored);
+}
+
+ByteView BaselineView(uint32_t index) { return gBaseline.View(index); }
+
 void RenewBaseline(uint32_t index, size_t offset, size_t width) {
-  if (index >= gVariableCache.entries.size() || IsEfiVarStore(index)) return;
+  if (index >= gVariableCache.entries.size() || IsWrittenWhole(index)) return;
   if (gBaseline.entries.size() <= index) gBaseline.entries.resize(gVariableCache.entries.size());
   const ByteView edited = gVariableCache.View(index);
   if (width == SIZE_MAX) {

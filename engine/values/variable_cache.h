@@ -55,13 +55,18 @@ void ReloadCacheEntry(VARIABLE_CACHE& cache, uint32_t index);
 // The same for the edit cache, which is built first when there is none.
 void RefreshVariableCacheEntry(uint32_t index);
 
-// What each other driver's varstore gave when it was read, or took when it was last written. A
-// driver may act on every configuration that it is sent, so a save sends it only what differs.
-// Both take the whole entry unless given a range, and UEFI variables have no baseline: for them
+// What each other driver's store gave when it was read, or took when it was last written: its
+// varstores and its UEFI variables. A driver may act on every configuration that it is sent, and
+// change its store itself, so a save sends it only what differs. Both take the whole entry unless
+// given a range. The variables that are written whole have no baseline: for them
 // DiffersFromBaseline is always true.
 bool DiffersFromBaseline(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX);
 // The edit entry's bytes are what the driver now holds.
 void RenewBaseline(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX);
+// The driver now holds these bytes, whatever the edit entry has.
+void SetBaseline(uint32_t index, ByteView stored);
+// Empty for a variable without a baseline.
+ByteView BaselineView(uint32_t index);
 
 // The variable through which the forms learn that the save needs a reset (varstore id 0xF017).
 std::optional<uint32_t> FindVariableByStoreId();

@@ -4,6 +4,7 @@
 
 #include "engine/forms/form_packages.h"
 #include "engine/model/setup_data.h"
+#include "engine/model/setup_section.h"
 #include "engine/values/config_routing.h"
 #include "engine/values/variable_cache.h"
 #include "platform/uefi/variables.h"
@@ -17,14 +18,22 @@ uint32_t GetAttributes(const VARIABLE_INFO& variable) {
   return variable.attributes != 0 ? variable.attributes : kStoredRuntimeVariable;
 }
 
+bool IsFrameworkVariable(uint32_t index) {
+  return std::ranges::any_of(kFrameworkVariables, [index](const auto& range) {
+    return index >= range.first && index <= range.second;
+  });
+}
+
 }  // namespace
 
 bool IsEfiVarStore(uint32_t index) {
   const VARIABLE_INFO* variable = GetVariableRecord(index);
-  return (variable && variable->kind == VarStoreKind::Efi) ||
-         std::ranges::any_of(kFrameworkVariables, [index](const auto& range) {
-           return index >= range.first && index <= range.second;
-         });
+  return (variable && variable->kind == VarStoreKind::Efi) || IsFrameworkVariable(index);
+}
+
+bool IsWrittenWhole(uint32_t index) {
+  return IsEfiVarStore(index) && (index < gBuiltinSetupData.variables.size() ||
+                                  IsFrameworkVariable(index) || FindVariableByStoreId() == index);
 }
 
 bool IsSameDriverStore(uint32_t index, uint32_t other) {

@@ -9,6 +9,11 @@
 // Reached through the variable services; any other goes through HII config routing.
 bool IsEfiVarStore(uint32_t index);
 
+// The board's own UEFI variables and the framework's, among them the one through which the forms
+// learn of a reset: setup owns them and writes them whole. Another driver's UEFI variable is that
+// driver's to change too, and is sent only what was edited.
+bool IsWrittenWhole(uint32_t index);
+
 // Whether both are the one varstore of another driver, which config routing finds by its GUID, its
 // name and the device path of its driver: form sets of one driver may each declare it.
 bool IsSameDriverStore(uint32_t index, uint32_t other);

@@ -129,6 +129,27 @@ TEST_F(SetupActions, PreviousValuesAndDefaultsOfBothKindsComeBack) {
   EXPECT_EQ(RowValue("Fast Boot"), "Enabled");
 }
 
+// A full store takes no new variable, such as the first user defaults, while those of an earlier
+// save, which keep their size, can still be written over.
+TEST_F(SetupActions, RefusedUserDefaultsLeaveNothingForTheNextSave) {
+  StartSetup();
+  ConfirmExitItem("Save Changes");
+  machine.variables.full = true;
+  EnableFastBoot();
+  ConfirmExitItem("Save as User Defaults");
+  EXPECT_TRUE(Shows("Some settings could not be saved."));
+  machine.Press(Enter);
+  Wait();
+  machine.Press(F10);
+  Wait();
+  machine.Press(Enter);
+  Wait();
+  EXPECT_FALSE(Shows("Some settings could not be saved."));
+  EXPECT_TRUE(WasReset());
+  EXPECT_EQ(StoredFastBoot(), 1);
+  EXPECT_EQ(std::ranges::count(machine.variables.writes, u"UserDefaults"), 0);
+}
+
 TEST_F(SetupActions, EscapeOnATopFormAsksAndThenDiscardsAndShowsTheFrontPage) {
   StartSetup();
   EnableFastBoot();

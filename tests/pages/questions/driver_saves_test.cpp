@@ -1,5 +1,8 @@
 // What a save sends to other drivers' stores, by every way there is to save.
 #include <algorithm>
+#include <array>
+#include <map>
+#include <random>
 
 #include "engine/model/post_status.h"
 #include "engine/model/setup_run.h"
@@ -11,6 +14,25 @@ namespace {
 using namespace sim::key;
 
 constexpr char kSaveFailed[] = "Some settings could not be saved.";
+
+// Other drivers' form sets, which setup lists under Advanced.
+class DriverForms : public SetupTest {
+ protected:
+  // The Advanced tab keeps the form that was open last.
+  void ShowForm(std::string_view formSet) {
+    OpenForm("Advanced");
+    if (std::ranges::count(RowPrompts(), formSet) == 0) {
+      machine.Press(Esc);
+      Wait();
+    }
+    Activate(formSet);
+    Wait();
+  }
+
+  bool InSetup() const {
+    return machine.State() != sim::RunState::Reset && gPostStatus == PostStatus::InSetup;
+  }
+};
 
 class DriverSaves;
 
@@ -26,8 +48,9 @@ struct SAVE_PATH {
 // counts what it is sent, as a driver does that makes something of each configuration, and has a
 // second form set whose choice is the next byte of the same store. The second card answers neither
 // a read nor a write of the name that its own form gives its store. The second form set also
-// shows the first byte, as "Shared".
-class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PATH> {
+// shows the first byte, as "Shared". A tuner keeps its store in a UEFI variable, with a flag at
+// its third byte that it sets itself.
+class DriverSaves : public DriverForms, public testing::WithParamInterface<SAVE_PATH> {
  public:
   // The ways to save.
   void SaveReview() { Confirm(F10); }
@@ -47,7 +70,9 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     card->AddFormSet(Forms(kPortsGuid, kDriverGuid, 1, true), Strings(u"Ports"), kPortsGuid);
     refusing.emplace(Forms(kOtherGuid, kOtherGuid, 0), Strings(u"Platform"));
     refusing->routeStatus = EFI_NOT_FOUND;
-    for (FormDriver* driver : {&*card, &*refusing}) {
+    machine.variables.Set(kTuneVariable, kTunerGuid, sim::Bytes(16));
+    tuner.emplace(TunerForms(), Strings(u"Tuner"));
+    for (FormDriver* driver : {&*card, &*refusing, &*tuner}) {
       driver->onCallback = [](const FormDriver::Call& call) {
         if (call.action != EFI_BROWSER_ACTION_CHANGED || call.questionId != kCommit) {
           return EFI_UNSUPPORTED;
@@ -69,24 +94,25 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     return ifr::FormSet(guid, {ifr::VarStore(1, store, "Data", 16), ifr::Form(1, questions)});
   }
 
+  static ifr::Bytes TunerForms() {
+    return ifr::FormSet(
+        kTunerGuid,
+        {ifr::EfiVarStore(1, kTunerGuid, "Tune", 16),
+         ifr::Form(1, {ifr::OneOf({10, 0}, {ifr::Option(0), ifr::Option(1)}),
+                       ifr::Ask(IfrOp::Action,
+                                {.id = kCommit, .flags = EFI_IFR_FLAG_CALLBACK, .store = 0}, {},
+                                uint16_t{0}),
+                       ifr::OneOf({13, 2}, {ifr::Option(0), ifr::Option(1)})})});
+  }
+
   static FormDriver::Strings Strings(std::u16string title) {
     return {{ifr::kFormSetTitle, std::move(title)},
             {10, u"Choice"},
             {11, u"Shared"},
             {12, u"Commit"},
+            {13, u"Flag"},
             {100, u"V0"},
             {101, u"V1"}};
-  }
-
-  // The Advanced tab keeps the form that was open last.
-  void ShowForm(std::string_view formSet) {
-    OpenForm("Advanced");
-    if (std::ranges::count(RowPrompts(), formSet) == 0) {
-      machine.Press(Esc);
-      Wait();
-    }
-    Activate(formSet);
-    Wait();
   }
 
   void Pick(std::string_view formSet, std::string_view option) {
@@ -95,10 +121,6 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
   }
 
   void Save() { (this->*GetParam().save)(); }
-
-  bool InSetup() const {
-    return machine.State() != sim::RunState::Reset && gPostStatus == PostStatus::InSetup;
-  }
 
   // Picks in that form set and saves; a save from a form commits from that one.
   void PickAndSave(std::string_view formSet, std::string_view option) {
@@ -113,17 +135,23 @@ class DriverSaves : public SetupTest, public testing::WithParamInterface<SAVE_PA
     EXPECT_EQ(card->block[1], 1);
   }
 
+  size_t TuneWrites() const { return std::ranges::count(machine.variables.writes, kTuneVariable); }
+
   static constexpr EFI_GUID kPortsGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000010"_guid;
+  static constexpr EFI_GUID kTunerGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000011"_guid;
+  static constexpr char16_t kTuneVariable[] = u"Tune";
   static constexpr EFI_QUESTION_ID kCommit = 12;
   std::string_view committed = "Card";
   std::optional<FormDriver> card;
   std::optional<FormDriver> refusing;
+  std::optional<FormDriver> tuner;
 };
 
 TEST_P(DriverSaves, ASaveWithoutAChangeSendsNothingAndIsNoError) {
   Save();
   EXPECT_EQ(card->routes, 0u);
   EXPECT_EQ(refusing->routes, 0u);
+  EXPECT_EQ(TuneWrites(), 0u);
   EXPECT_FALSE(Shows(kSaveFailed));
 }
 
@@ -200,6 +228,43 @@ TEST_P(DriverSaves, WhatTheDriverChangedItselfIsKept) {
   EXPECT_FALSE(Shows(kSaveFailed));
 }
 
+// The same for a store that is a UEFI variable: the driver raised its flag, and counted, after
+// setup read it. The variable is written once, with the choice and with both.
+TEST_P(DriverSaves, WhatTheDriverChangedInItsUefiVariableIsKept) {
+  sim::Bytes tune(16);
+  tune[2] = 1;
+  tune[8] = 7;
+  machine.variables.Set(kTuneVariable, kTunerGuid, tune);
+  PickAndSave("Tuner", "V1");
+  tune[0] = 1;
+  EXPECT_EQ(machine.variables.Get(kTuneVariable, kTunerGuid), tune);
+  EXPECT_EQ(TuneWrites(), 1u);
+  EXPECT_FALSE(Shows(kSaveFailed));
+  if (GetParam().endsSetup) return;
+  ShowForm("Tuner");
+  EXPECT_EQ(RowValue("Flag"), "V1");
+}
+
+// Ports has an edit of its own while Card's choice, which Ports shows as "Shared", is saved. Ports
+// then shows what the driver holds, and the user takes the edit back and picks the old value: that
+// is a change, and is sent.
+TEST_P(DriverSaves, AValuePickedAfterAnotherFormSetWasSavedIsWhatIsStored) {
+  if (GetParam().endsSetup) return;
+  Pick("Ports", "V1");
+  PickAndSave("Card", "V1");
+  ShowForm("Ports");
+  EXPECT_EQ(RowValue("Shared"), "V1");
+  Choose("Choice", "V0");
+  Choose("Shared", "V0");
+  committed = "Ports";
+  Save();
+  EXPECT_EQ(card->block[0], 0);
+  EXPECT_EQ(card->block[1], 0);
+  EXPECT_FALSE(Shows(kSaveFailed));
+  ShowForm("Card");
+  EXPECT_EQ(RowValue("Choice"), "V0");
+}
+
 INSTANTIATE_TEST_SUITE_P(All, DriverSaves,
                          testing::Values(SAVE_PATH{"SaveReview", &DriverSaves::SaveReview, true},
                                          SAVE_PATH{"SaveAndExit", &DriverSaves::SaveAndExit, true},
@@ -209,5 +274,199 @@ INSTANTIATE_TEST_SUITE_P(All, DriverSaves,
                                          SAVE_PATH{"FormApply", &DriverSaves::Commit, false,
                                                    EFI_BROWSER_ACTION_REQUEST_FORM_APPLY}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Three form sets of one driver show one store, two bytes each, and each byte is shown by two of
+// them. A user picks values at random, saves in every way there is, and sees the third form set
+// withdrawn and added again, which drops the edits it had. After each save the driver holds every
+// edit that was saved, and each form set shows what the driver holds, or its own edit still to
+// save. No byte has edits in two form sets at once, so that what is stored is plain.
+class SharedStoreEdits : public DriverForms, public testing::WithParamInterface<uint32_t> {
+ protected:
+  enum class Way { Review, SaveAndExit, SaveChanges, Apply, SubmitExit };
+
+  struct FORM_SET {
+    const char* title;
+    EFI_GUID guid;
+    std::array<uint16_t, 2> bytes;
+  };
+  static constexpr size_t kBytes = 3;
+  static constexpr size_t kValues = 3;
+  static constexpr size_t kSteps = 24;
+  static constexpr size_t kReadded = 2;  // the form set that is withdrawn and added again
+  static constexpr EFI_QUESTION_ID kCommit = 12;
+  static constexpr EFI_QUESTION_ID kFirstByteQuestion = 20;
+  static constexpr std::array<FORM_SET, 3> kFormSets{{
+      {"Alpha", "0B0A2D00-51C3-4E0B-9D41-6A7E00000020"_guid, {0, 1}},
+      {"Beta", "0B0A2D00-51C3-4E0B-9D41-6A7E00000021"_guid, {1, 2}},
+      {"Gamma", "0B0A2D00-51C3-4E0B-9D41-6A7E00000022"_guid, {2, 0}},
+  }};
+  static constexpr std::array<const char*, kBytes> kPrompts{"First", "Second", "Third"};
+
+  void SetUp() override {
+    driver.emplace(Forms(0), Strings(0));
+    driver->block = ifr::Bytes(16);
+    handles[0] = driver->handle;
+    for (size_t formSet = 1; formSet < kFormSets.size(); ++formSet) AddFormSet(formSet);
+    driver->onCallback = [this](const FormDriver::Call& call) {
+      if (call.action != EFI_BROWSER_ACTION_CHANGED || call.questionId != kCommit) {
+        return EFI_UNSUPPORTED;
+      }
+      *call.request = request;
+      return EFI_SUCCESS;
+    };
+    StartSetup();
+  }
+
+  static ifr::Bytes Forms(size_t formSet) {
+    ifr::List questions;
+    for (const uint16_t byte : kFormSets[formSet].bytes) {
+      questions.push_back(ifr::OneOf({static_cast<uint16_t>(kFirstByteQuestion + byte), byte},
+                                     {ifr::Option(0), ifr::Option(1), ifr::Option(2)}));
+    }
+    questions.push_back(ifr::Ask(IfrOp::Action,
+                                 {.id = kCommit, .flags = EFI_IFR_FLAG_CALLBACK, .store = 0}, {},
+                                 uint16_t{0}));
+    return ifr::FormSet(kFormSets[formSet].guid,
+                        {ifr::VarStore(1, kStoreGuid, "Data", 16), ifr::Form(1, questions)});
+  }
+
+  static FormDriver::Strings Strings(size_t formSet) {
+    FormDriver::Strings strings{{ifr::kFormSetTitle, AsciiToWide(kFormSets[formSet].title)},
+                                {kCommit, u"Commit"},
+                                {100, u"V0"},
+                                {101, u"V1"},
+                                {102, u"V2"}};
+    for (uint16_t byte = 0; byte < kBytes; ++byte) {
+      strings.emplace(kFirstByteQuestion + byte, AsciiToWide(kPrompts[byte]));
+    }
+    return strings;
+  }
+
+  void AddFormSet(size_t formSet) {
+    handles[formSet] =
+        driver->AddFormSet(Forms(formSet), Strings(formSet), kFormSets[formSet].guid);
+    live[formSet] = true;
+  }
+
+  void WithdrawFormSet(size_t formSet) {
+    machine.hii.RemovePackageList(handles[formSet]);
+    live[formSet] = false;
+    pending[formSet].clear();
+  }
+
+  static std::string ValueName(uint8_t value) { return "V" + std::to_string(value); }
+
+  uint8_t Expected(size_t formSet, uint16_t byte) const {
+    const auto edit = pending[formSet].find(byte);
+    return edit != pending[formSet].end() ? edit->second : stored[byte];
+  }
+
+  bool EditedElsewhere(size_t formSet, uint16_t byte) const {
+    for (size_t other = 0; other < kFormSets.size(); ++other) {
+      if (other != formSet && pending[other].contains(byte)) return true;
+    }
+    return false;
+  }
+
+  void Pick(size_t formSet, uint16_t byte, uint8_t value) {
+    ShowForm(kFormSets[formSet].title);
+    Choose(kPrompts[byte], ValueName(value));
+    if (value == stored[byte]) {
+      pending[formSet].erase(byte);
+    } else {
+      pending[formSet][byte] = value;
+    }
+  }
+
+  // The driver now holds these edits, and an edit elsewhere that it equals is none any more.
+  void Stored(size_t formSet) {
+    for (const auto& [byte, value] : pending[formSet]) stored[byte] = value;
+    pending[formSet].clear();
+    for (auto& edits : pending) {
+      std::erase_if(edits, [this](const auto& edit) { return stored[edit.first] == edit.second; });
+    }
+  }
+
+  void Save(Way way, size_t formSet) {
+    switch (way) {
+      case Way::Review: Confirm(sim::key::F10); break;
+      case Way::SaveAndExit: ConfirmExitItem("Save Changes & Exit"); break;
+      case Way::SaveChanges: ConfirmExitItem("Save Changes"); break;
+      case Way::Apply:
+      case Way::SubmitExit:
+        request = way == Way::Apply ? EFI_BROWSER_ACTION_REQUEST_FORM_APPLY
+                                    : EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT;
+        ShowForm(kFormSets[formSet].title);
+        Activate("Commit");
+        Wait();
+        return Stored(formSet);
+    }
+    for (size_t each = 0; each < kFormSets.size(); ++each) Stored(each);
+  }
+
+  void ExpectStoreAndForms() {
+    for (uint16_t byte = 0; byte < kBytes; ++byte) {
+      EXPECT_EQ(driver->block[byte], stored[byte]) << "byte " << byte;
+    }
+    EXPECT_FALSE(Shows("Some settings could not be saved."));
+    if (!InSetup()) return;
+    for (size_t formSet = 0; formSet < kFormSets.size(); ++formSet) {
+      if (!live[formSet]) continue;
+      ShowForm(kFormSets[formSet].title);
+      for (const uint16_t byte : kFormSets[formSet].bytes) {
+        EXPECT_EQ(RowValue(kPrompts[byte]), ValueName(Expected(formSet, byte)))
+            << kFormSets[formSet].title << " " << kPrompts[byte];
+      }
+    }
+  }
+
+  static constexpr EFI_GUID kStoreGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E0000002F"_guid;
+  std::optional<FormDriver> driver;
+  std::array<EFI_HII_HANDLE, 3> handles{};
+  std::array<bool, 3> live{true, true, true};
+  std::array<std::map<uint16_t, uint8_t>, 3> pending;  // by form set, its edits still to save
+  std::array<uint8_t, kBytes> stored{};                // what the driver should hold
+  EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
+};
+
+// Each seed ends with another way to save, among them the two that leave setup.
+TEST_P(SharedStoreEdits, EverySavedEditIsStoredAndEveryFormSetShowsTheStore) {
+  const uint32_t seed = GetParam();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const auto below = [&random](size_t count) { return static_cast<size_t>(random() % count); };
+  const auto liveFormSet = [&] {
+    size_t formSet = below(kFormSets.size());
+    while (!live[formSet]) formSet = below(kFormSets.size());
+    return formSet;
+  };
+  for (size_t step = 0; step < kSteps && !HasFailure(); ++step) {
+    const size_t roll = below(20);
+    const size_t formSet = liveFormSet();
+    if (roll < 11) {
+      const uint16_t byte = kFormSets[formSet].bytes[below(2)];
+      if (!EditedElsewhere(formSet, byte))
+        Pick(formSet, byte, static_cast<uint8_t>(below(kValues)));
+      continue;
+    }
+    if (roll < 17) {
+      Save(std::array{Way::Apply, Way::SubmitExit, Way::SaveChanges}[roll % 3], formSet);
+      ExpectStoreAndForms();
+      continue;
+    }
+    if (live[kReadded]) {
+      WithdrawFormSet(kReadded);
+    } else {
+      AddFormSet(kReadded);
+    }
+    Wait();
+  }
+  constexpr std::array kLastWays{Way::Review, Way::SaveAndExit, Way::SaveChanges, Way::Apply,
+                                 Way::SubmitExit};
+  Save(kLastWays[seed % kLastWays.size()], liveFormSet());
+  ExpectStoreAndForms();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SharedStoreEdits, testing::Range(1u, 6u));
 
 }  // namespace

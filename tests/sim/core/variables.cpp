@@ -134,7 +134,10 @@ EFI_STATUS Variables::Write(Variable variable) {
       !StripAuthentication(data))
     return EFI_SECURITY_VIOLATION;
   if (append && existing != nullptr) data = Pack(existing->data, data);
-  if (data.empty() || (attributes & EFI_VARIABLE_BOOTSERVICE_ACCESS) == 0) {
+  const bool deletes = data.empty() || (attributes & EFI_VARIABLE_BOOTSERVICE_ACCESS) == 0;
+  if (full && !deletes && (existing == nullptr || data.size() > existing->data.size()))
+    return EFI_OUT_OF_RESOURCES;
+  if (deletes) {
     if (existing == nullptr) return append ? EFI_SUCCESS : EFI_NOT_FOUND;
     Erase(name, guid);
   } else {

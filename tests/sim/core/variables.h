@@ -46,6 +46,9 @@ class Variables : Pinned {
   // The power fails at the write that follows `successes` more of them; see Processor::CutPower.
   void CutPowerAfter(size_t successes) { writesBeforePowerCut_ = successes; }
   size_t largestVariable = 0x8400;
+  // A store with a few hundred bytes left: SetVariable of a new or a larger variable answers
+  // EFI_OUT_OF_RESOURCES, while a rewrite of no more bytes, or a deletion, is taken.
+  bool full = false;
 
   // The non-volatile variables, as the next boot would find them.
   Bytes Save() const;
