@@ -34,17 +34,23 @@ void CScreenSurface::CopyScreenToBackBuffer() {
   backBuffer_ = {};
   backBuffer_ = Buffer::Allocate(size_t{backWidth_} * backHeight_ * sizeof(BltPixel));
   if (!backBuffer_) return;
-  display_->Blt(display_, backBuffer_.As<BltPixel>().data(), EfiBltVideoToBltBuffer, 0, 0, 0, 0,
-                backWidth_, backHeight_, backWidth_ * sizeof(BltPixel));
+  if (IsError(display_->Blt(display_, backBuffer_.As<BltPixel>().data(), EfiBltVideoToBltBuffer, 0,
+                            0, 0, 0, backWidth_, backHeight_, backWidth_ * sizeof(BltPixel)))) {
+    backBuffer_ = {};
+  }
 }
 
 // The mode may have changed since the screen was saved; only what both sizes share is copied.
-void CScreenSurface::CopyBackBufferToScreen() {
-  if (!backBuffer_) return;
+bool CScreenSurface::CopyBackBufferToScreen() {
+  Buffer copy = std::move(backBuffer_);
+  if (!copy || !display_) return false;
   const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *display_->Mode->Info;
-  display_->Blt(display_, backBuffer_.As<BltPixel>().data(), EfiBltBufferToVideo, 0, 0, 0, 0,
-                std::min(backWidth_, mode.HorizontalResolution),
-                std::min(backHeight_, mode.VerticalResolution), backWidth_ * sizeof(BltPixel));
+  const EFI_STATUS status =
+      display_->Blt(display_, copy.As<BltPixel>().data(), EfiBltBufferToVideo, 0, 0, 0, 0,
+                    std::min(backWidth_, mode.HorizontalResolution),
+                    std::min(backHeight_, mode.VerticalResolution), backWidth_ * sizeof(BltPixel));
+  return !IsError(status) && backWidth_ == mode.HorizontalResolution &&
+         backHeight_ == mode.VerticalResolution;
 }
 
 void CScreenSurface::CopyRectsToScreen(std::span<const SkIRect> rects, const uint32_t* pixels) {

@@ -20,9 +20,11 @@ class CScreenSurface {
   void Attach(EFI_GRAPHICS_OUTPUT_PROTOCOL* display);
   EFI_GRAPHICS_OUTPUT_PROTOCOL* GetDisplay() const { return display_; }
 
-  // Save and restore the whole screen around somebody else's drawing.
+  // Save and restore the whole screen around somebody else's drawing. The restore releases the
+  // copy, and is false when it could not bring the whole screen back: when the copy could not be
+  // made, or the mode is another, so that the screen is to be painted again.
   void CopyScreenToBackBuffer();
-  void CopyBackBufferToScreen();
+  bool CopyBackBufferToScreen();
 
   // The pixels are a whole frame of the screen's size.
   void CopyRectsToScreen(std::span<const SkIRect> rects, const uint32_t* pixels);

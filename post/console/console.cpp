@@ -204,8 +204,11 @@ void InitializeConsole() {
 }
 
 void RefreshGraphicsOutput() {
-  const bool real =
-      std::ranges::any_of(LocateHandles<EFI_GRAPHICS_OUTPUT_PROTOCOL>(), HasDevicePath);
+  const HANDLE_SEARCH displays = LocateHandles<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  // A search that failed, perhaps for want of memory, says nothing about the displays: the one
+  // that is known stays, or a boot that returns would find its mode and picture not restored.
+  if (displays.Failed()) return;
+  const bool real = std::ranges::any_of(displays, HasDevicePath);
   gGraphicsOutput = real ? LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>() : nullptr;
 }
 

@@ -25,6 +25,8 @@ void UnregisterConsoleNotifications();
 // hot-key timer. Acts once.
 void InitializeConsole();
 
+// Takes `gGraphicsOutput` from the displays that have a device path, or null when there is none.
+// A search that fails keeps the one that is known.
 void RefreshGraphicsOutput();
 
 // Selects the console mode that has the text screen's geometry, else 80x24.

@@ -8,13 +8,17 @@
 #include "engine/model/post_status.h"
 #include "engine/values/defaults.h"
 #include "engine/values/variable_cache.h"
+#include "gui/view/dirty_region_manager.h"
+#include "gui/view/screen_surface.h"
 #include "pages/brisk/brisk_mode.h"
 #include "pages/front/front_page.h"
 #include "pages/model/page_display.h"
+#include "pages/questions/form_navigation.h"
 #include "platform/protocols/post_flow.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/events.h"
 #include "platform/uefi/usb.h"
+#include "post/console/console.h"
 #include "tests/pages/boot_options.h"
 #include "tests/pages/setup_test.h"
 #include "tests/sim/gtest/child_process.h"
@@ -428,6 +432,128 @@ TEST_F(Faults, AnAllocationRefusedOnTheWayIntoSetupCrashesNothing) {
       };
       ASSERT_TRUE(InSeparateBoot(tour))
           << refusals << " refused after " << successes << " allocations";
+    }
+  }
+}
+
+// Whether the screen shows all that setup has composed: a repaint of the whole screen, at once and
+// with no time passing, changes no pixel.
+testing::AssertionResult IsDrawnWhole(const sim::Display& display) {
+  if (display.Width() != gScreenWidth || display.Height() != gScreenHeight) {
+    return testing::AssertionFailure()
+           << "the display is at " << display.Width() << " x " << display.Height() << ", setup at "
+           << gScreenWidth << " x " << gScreenHeight;
+  }
+  const sim::Frame shown = display.Capture();
+  CDirtyRegionManager& screen = GetDirtyRegionManager();
+  screen.AddDirtyRect(screen.GetScreenRect());
+  screen.OnEvent(UiEvent::Paint);
+  const sim::Area stale = display.Capture().DifferenceFrom(shown);
+  if (stale.width == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "a repaint changes " << stale.width << " x " << stale.height
+                                     << " at " << stale.x << ", " << stale.y;
+}
+
+// Each way of booting from setup lends the screen to boot options that paint over it in another
+// mode and return. Refusals in a long run anywhere along such a boot and back leave setup on the
+// page that it came from, drawn whole, and its clicks act.
+TEST_F(Faults, ABootThatReturnsUnderRefusedAllocationsLeavesSetupWholeAndClickable) {
+  struct WAY {
+    const char* name;
+    std::function<void()> open;  // to the page that boots
+    std::function<void()> boot;
+    const NodeRef* page;          // where setup is to be afterwards
+    std::function<void()> click;  // a click that acts there, and back
+  };
+  const auto toFrontPageWithTilesMoved = [this] {
+    machine.Press(Esc);
+    Click("Ok");
+    Wait();
+    EXPECT_EQ(gCurrentPageNode, gFrontPageRoot);
+    const VIEW_POINT from = Locate("Enter Setup");
+    const VIEW_POINT to = Locate("UEFI Shell");
+    machine.Drag(from.x, from.y, to.x, to.y);
+    Wait();
+  };
+  // Clicks the button, which shows the text, and then goes back.
+  const auto clickAndBack = [this](std::string_view button, std::string_view shown,
+                                   const std::function<void()>& back) {
+    Click(button);
+    Wait();
+    EXPECT_THAT(ShownTexts(), testing::Contains(shown));
+    back();
+    Wait();
+  };
+  const WAY ways[] = {
+      {"the boot menu of Brisk Mode",
+       [&] {
+         toFrontPageWithTilesMoved();
+         Click("Enter Setup");
+         Wait();
+         machine.Press(F7);
+         Wait();
+         Click("Boot Menu(F8)");
+         Wait();
+       },
+       [this] { machine.Press(Enter); }, &gBriskModeRoot,
+       [&] { clickAndBack("Boot Menu(F8)", "Boot Menu", [this] { Click("Cancel"); }); }},
+      {"the boot devices of the front page",
+       [&] {
+         toFrontPageWithTilesMoved();
+         Click("Boot Devices");
+         Wait();
+       },
+       [this] { Click("Beta"); }, &gFrontPageRoot,
+       [&] {
+         clickAndBack("Boot Devices", "BBS Menu", [this] {
+           machine.Press(Esc);
+           Click("Ok");
+         });
+       }},
+      {"Boot Override in Advanced Mode",
+       [&] {
+         OpenForm("Boot");
+         SelectRow("Beta");
+       },
+       [this] { machine.Press(Enter); }, &gAdvancedModeRoot,
+       [&] { clickAndBack("Exit", "Discard Changes & Exit", [this] { Click("Boot"); }); }},
+  };
+  const size_t refusals = NumberFromEnvironment("ZELT_REFUSED_ALLOCATIONS", 50);
+  for (const WAY& way : ways) {
+    const auto open = [&] {
+      AddThreeBootOptions(machine);
+      EXPECT_TRUE(StartSetupWatchingPool());
+      way.open();
+    };
+    const auto countAllocations = [&] {
+      open();
+      const size_t launched = machine.images.LaunchedNames().size();
+      const size_t mark = machine.pool.Mark();
+      way.boot();
+      Wait();
+      EXPECT_GT(machine.images.LaunchedNames().size(), launched) << way.name;
+      return machine.pool.Mark() - mark;
+    };
+    // From the first on, the run takes in the copy of the screen and the search for the display.
+    std::vector<size_t> places = PlacesAmong(InSeparateBoot(countAllocations).value());
+    places.insert(places.begin(), 0);
+    for (const size_t successes : places) {
+      const auto boot = [&] {
+        open();
+        RefuseAllocationsAfter(successes, refusals);
+        way.boot();
+        Wait();
+        EXPECT_EQ(gCurrentPageNode, *way.page);
+        EXPECT_TRUE(IsDrawnWhole(machine.display));
+        EXPECT_EQ(gGraphicsOutput, GetScreenSurface().GetDisplay()) << "POST has lost the display";
+        way.click();
+        EXPECT_EQ(gCurrentPageNode, *way.page);
+        EXPECT_TRUE(IsDrawnWhole(machine.display));
+        EXPECT_TRUE(ExpectNothingLeftInPool());
+        return 0;
+      };
+      ASSERT_TRUE(InSeparateBoot(boot))
+          << way.name << ": " << refusals << " refused after " << successes << " allocations";
     }
   }
 }

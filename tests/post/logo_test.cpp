@@ -275,6 +275,19 @@ TEST_F(LogoTest, OddPicturesAndPlacesDrawOnlyWhatIsOnTheScreen) {
   EXPECT_EQ(Drawn(), (Area{1020, 0, 4, 7}));
 }
 
+// A search for the displays that is refused, for want of memory, does not lose the display: the
+// logo is still erased, and setup, back from a boot, still finds the mode to set again.
+TEST_F(LogoTest, ARefusedSearchForTheDisplaysKeepsTheOneKnown) {
+  RefreshGraphicsOutput();
+  DrawImage(WhiteBmp(10, 10), Placement::TopLeft, 0, 0, false);
+  ASSERT_EQ(Drawn(), (Area{0, 0, 10, 10}));
+  machine.handles.RefuseSearch(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid);
+  RefreshGraphicsOutput();
+  EXPECT_EQ(GetScreenResolution(), (SCREEN_SIZE{1024, 768}));
+  EraseLogo();
+  EXPECT_EQ(Drawn(), Area{});
+}
+
 TEST_F(LogoTest, NativeModeFollowsTheEdidAsFarAsItGoes) {
   Bytes edid(128);
   edid[24] = 0x02;
