@@ -154,22 +154,7 @@ TEST_F(BriskMode, ALongNameShowsItsStartAndAnEllipsis) {
   Click("Switch all");
   Photograph();
 
-  for (const std::string& name : kNames) {
-    const GUI_NODE* item = FindNodeIf(gBriskModeRoot, [&name](const GUI_NODE& node) {
-      const auto* button =
-          node.kind == WidgetKind::PushButton ? node.WidgetAs<CPushButton>() : nullptr;
-      return button && sim::ToUtf8(button->GetLabel()->GetText()).starts_with(name.substr(0, 8));
-    });
-    ASSERT_TRUE(item) << name;
-    const CTextLabel* label = item->WidgetAs<CPushButton>()->GetLabel();
-    EXPECT_TRUE(item->View()->GetBounds().contains(label->GetView()->GetBounds())) << name;
-    const std::string shown = sim::ToUtf8(label->GetText());
-    if (name == kNames[0]) {
-      EXPECT_EQ(shown, name);
-    } else {
-      EXPECT_TRUE(shown.ends_with("…") && shown.size() < name.size()) << shown;
-    }
-  }
+  ExpectStartsOfNames(gBriskModeRoot, kNames);
 }
 
 TEST_F(BriskMode, TheArrowsNeverReachCustomizedAndApplyOnLeaving) {
