@@ -10,6 +10,9 @@ uint16_t gPopupSelection = 0;
 namespace {
 
 constexpr int32_t kRowTextX = 10;
+// While the thumb shows, the rows' text ends as far before it as it starts after the box's left
+// edge. A line may run a character past its label's right padding, so the padding is not enough.
+constexpr int32_t kThumbClearance = CScrollBar::kThumbInset + kRowTextX;
 // What the box adds to the height of its rows.
 constexpr int32_t kFrameHeight = 8;
 
@@ -83,9 +86,24 @@ void CListBox::BuildRows() {
   if (!options || GetValueStyle() != ValueStyle::List) return;
   hasMarker_ = FindOptionMarker(*options).has_value();
   SetRowCount(options->entries.size() - (hasMarker_ ? 1 : 0));
-  for (size_t i = 0; i < rows_.size(); ++i) FillRow(rows_[i], options->entries[i]);
-  FitToRows();
+  // Narrower rows are never shorter, so rows that scroll at the box's width still scroll when
+  // they make room for the thumb.
+  const bool scrolls = rows_.size() > kMaxVisibleRows;
+  FillRows(*options, scrolls);
+  if (!scrolls && AreRowsTallerThanView()) FillRows(*options, true);
   if (IsFocused()) Highlight(true);
+}
+
+void CListBox::FillRows(const OPTION_LIST& options, bool besideThumb) {
+  const int32_t textRight = listView_->GetWidth() - (besideThumb ? kThumbClearance : 0);
+  for (size_t i = 0; i < rows_.size(); ++i) FillRow(rows_[i], options.entries[i], textRight);
+  FitToRows();
+}
+
+bool CListBox::AreRowsTallerThanView() const {
+  int32_t height = 0;
+  for (const CListItem* row : rows_) height += row->GetView()->GetHeight();
+  return height > scrollBar_->GetView()->GetHeight();
 }
 
 void CListBox::SetRowCount(size_t count) {
@@ -107,7 +125,7 @@ void CListBox::SetRowCount(size_t count) {
   current_ = std::min(current_, last);
 }
 
-void CListBox::FillRow(CListItem* row, std::u16string_view entry) {
+void CListBox::FillRow(CListItem* row, std::u16string_view entry, int32_t textRight) {
   WIDGET_STYLE& style = row->Style();
   style.text = Overlay(Style().text, rowText_);
   style.background = Overlay(Style().background, rowBackground_);
@@ -118,7 +136,7 @@ void CListBox::FillRow(CListItem* row, std::u16string_view entry) {
   }
   Style().ApplyFont(row->GetLabel());
   UpdateLength(row->GetView(), Axis::Horizontal, listView_->GetWidth());
-  UpdateLength(row->GetContent(), Axis::Horizontal, listView_->GetWidth() - kRowTextX);
+  UpdateLength(row->GetContent(), Axis::Horizontal, textRight - kRowTextX);
   row->SetText(entry);
   row->UpdateStateColours();
 }

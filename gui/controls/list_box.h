@@ -43,7 +43,11 @@ class CListBox final : public CContainer {
  private:
   void BuildRows();
   void SetRowCount(size_t count);
-  void FillRow(CListItem* row, std::u16string_view entry);
+  // Beside the thumb, the rows' text leaves room for it.
+  void FillRows(const OPTION_LIST& options, bool besideThumb);
+  // The row's text runs from its indent to `textRight`, in the row's coordinates.
+  void FillRow(CListItem* row, std::u16string_view entry, int32_t textRight);
+  bool AreRowsTallerThanView() const;
   void FitToRows();
   void ChooseRow(size_t index);
   void ReportAbort();

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t kThumbInset = 10;  // from the viewport's right edge to the thumb's left edge
 constexpr int32_t kThumbWidth = 3;
 constexpr int32_t kFallbackThumbLength = 10;
 

@@ -10,6 +10,9 @@
 // draws a thumb along the right edge.
 class CScrollBar final : public CElement {
  public:
+  // From the viewport's right edge to the thumb's left edge.
+  static constexpr int32_t kThumbInset = 10;
+
   CScrollBar(CView* parent, DragAxes axes);
 
   // Once, with a child of the viewport.

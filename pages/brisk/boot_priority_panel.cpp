@@ -1,12 +1,8 @@
 #include "pages/brisk/boot_priority_panel.h"
 
-#include <bit>
-
 #include "engine/boot_options/boot_options.h"
 #include "engine/values/variable_cache.h"
 #include "gui/containers/scroll_list_container.h"
-#include "gui/controls/push_button.h"
-#include "gui/text/text_measure.h"
 #include "pages/brisk/brisk_mode.h"
 #include "pages/brisk/brisk_style.h"
 #include "pages/front/boot_option_items.h"
@@ -99,49 +95,6 @@ IdList ListShownOptions() {
   return shown;
 }
 
-constexpr char16_t kHighSurrogates = 0xD800;
-constexpr char16_t kLowSurrogates = 0xDC00;
-
-constexpr bool IsHighSurrogate(char16_t unit) {
-  return unit >= kHighSurrogates && unit < kLowSurrogates;
-}
-
-// The first `length` units of the name, without a broken pair or white space at the end.
-std::u16string ShortenName(std::u16string_view name, size_t length) {
-  std::u16string_view start = name.substr(0, length);
-  if (!start.empty() && IsHighSurrogate(start.back())) start.remove_suffix(1);
-  while (!start.empty() && IsWhiteSpace(start.back())) start.remove_suffix(1);
-  return std::u16string(start) + u"…";
-}
-
-// A name that needs more lines than the item has shows its start, on the lines that fit, and an
-// ellipsis: centred, it would lose its first line, which tells the drives apart.
-std::u16string FitNameToItem(CTextLabel& label, std::u16string_view name, int32_t room) {
-  const auto fits = [&label, room](std::u16string_view text) {
-    label.SetText(text);
-    return label.GetView()->GetHeight() <= room;
-  };
-  if (fits(name)) return std::u16string(name);
-  size_t length = 0;  // the longest start found to fit
-  for (size_t step = std::bit_floor(name.size()); step > 0; step /= 2) {
-    if (length + step < name.size() && fits(ShortenName(name, length + step))) length += step;
-  }
-  std::u16string shortened = ShortenName(name, length);
-  label.SetText(shortened);
-  return shortened;
-}
-
-void AppendItem(GUI_NODE& strip, uint16_t number) {
-  AppendBootOptionItem(strip, number, kItem, kItemImages);
-  GUI_NODE& item = *strip.children.back();
-  item.behaviour.value = [&item, name = std::move(item.behaviour.value)]() -> WidgetValue {
-    WidgetValue value = name();
-    auto* button = item.WidgetAs<CPushButton>();
-    if (!button || !value.IsText()) return value;
-    return FitNameToItem(*button->GetLabel(), value.Text(), button->GetContent()->GetHeight());
-  };
-}
-
 }  // namespace
 
 void AppendBootPriorityPanel(GUI_NODE& column, GUI_NODE& above) {
@@ -153,7 +106,8 @@ void BuildBriskBootPriorityItems() {
   State().pendingOrder.clear();
   GUI_NODE& strip = *FindChildNode(gBriskModeRoot, Row::Strip);
   FillReorderStrip(
-      strip, ListShownOptions(), [&strip](uint16_t number) { AppendItem(strip, number); },
+      strip, ListShownOptions(),
+      [&strip](uint16_t number) { AppendBootOptionItem(strip, number, kItem, kItemImages); },
       [](const IdList& order) { State().pendingOrder = order; });
 }
 

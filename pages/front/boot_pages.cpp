@@ -203,7 +203,7 @@ void BuildBootDevicePage() {
   GUI_NODE& list = *FindChildNode(State().devicePage, Row::Entries);
   for (const auto& [name, index] : gBootMenuList) {
     GUI_NODE& entry = AppendChildNode(list, {{}, {}, WidgetKind::PushButton, {}, kEntryStyle});
-    entry.text = name;
+    ShowNameOnButton(entry, [name = name] { return name; });
     entry.behaviour.onActivate = [index = index] { BootEntry(index); };
     SetButtonImages(entry, SkinImage::BootEntryStart);
   }

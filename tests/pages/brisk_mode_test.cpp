@@ -154,22 +154,7 @@ TEST_F(BriskMode, ALongNameShowsItsStartAndAnEllipsis) {
   Click("Switch all");
   Photograph();
 
-  for (const std::string& name : kNames) {
-    const GUI_NODE* item = FindNodeIf(gBriskModeRoot, [&name](const GUI_NODE& node) {
-      const auto* button =
-          node.kind == WidgetKind::PushButton ? node.WidgetAs<CPushButton>() : nullptr;
-      return button && sim::ToUtf8(button->GetLabel()->GetText()).starts_with(name.substr(0, 8));
-    });
-    ASSERT_TRUE(item) << name;
-    const CTextLabel* label = item->WidgetAs<CPushButton>()->GetLabel();
-    EXPECT_TRUE(item->View()->GetBounds().contains(label->GetView()->GetBounds())) << name;
-    const std::string shown = sim::ToUtf8(label->GetText());
-    if (name == kNames[0]) {
-      EXPECT_EQ(shown, name);
-    } else {
-      EXPECT_TRUE(shown.ends_with("…") && shown.size() < name.size()) << shown;
-    }
-  }
+  ExpectStartsOfNames(gBriskModeRoot, kNames);
 }
 
 TEST_F(BriskMode, TheArrowsNeverReachCustomizedAndApplyOnLeaving) {
@@ -265,7 +250,8 @@ TEST_F(BootMenuPopup, BootsTheRowAmongTheEnabledEntries) {
   EXPECT_EQ(gCurrentPageNode, gBriskModeRoot);
 }
 
-// Names of one, two and three lines: ten rows of them are far taller than the box.
+// Names of one, two and three lines: ten rows of them are far taller than the box, and the thumb
+// shows beside them.
 TEST_F(BootMenuPopup, RowsOfLongNamesScrollWithinTheBox) {
   constexpr int kListHeight = 300;
   constexpr int kBandBottom = 229 + 410;
@@ -282,7 +268,7 @@ TEST_F(BootMenuPopup, RowsOfLongNamesScrollWithinTheBox) {
   const GUI_NODE* node =
       FindNodeIf(gCurrentPageNode, [](const GUI_NODE& n) { return n.kind == WidgetKind::ListBox; });
   ASSERT_TRUE(node);
-  const auto* list = node->WidgetAs<CListBox>();
+  auto* list = node->WidgetAs<CListBox>();
   const SkIRect box = list->GetView()->GetBounds();
   const SkIRect cancel =
       FindNodeIf(gCurrentPageNode,
@@ -307,6 +293,17 @@ TEST_F(BootMenuPopup, RowsOfLongNamesScrollWithinTheBox) {
         strays += machine.display.PixelAt(x, y) != (theme::kPopupBand & 0xFFFFFF);
     }
     EXPECT_EQ(strays, 0u) << "after the step to row " << row;
+    // Nor does any text of the rows lie under the thumb, or just before it.
+    const SkIRect viewport = list->GetContent()->GetParent()->GetBounds();
+    size_t covered = 0;
+    for (int y = viewport.top; y < viewport.bottom; ++y) {
+      const uint32_t background = machine.display.PixelAt(viewport.left + 2, y);
+      for (int x = viewport.right - CScrollBar::kThumbInset - 2; x < viewport.right; ++x) {
+        const uint32_t pixel = machine.display.PixelAt(x, y);
+        covered += pixel != background && pixel != (kColorWhite & 0xFFFFFF);
+      }
+    }
+    EXPECT_EQ(covered, 0u) << "after the step to row " << row;
   }
   Photograph("end");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/boot_options/option_variables.h"
+#include "gui/controls/push_button.h"
 #include "pages/model/page_display.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/load_option.h"
@@ -58,6 +59,27 @@ class BriskTest : public SetupTest {
     machine.Press(sim::key::F10);
     Click("Ok");
     ASSERT_TRUE(machine.Finish());
+  }
+
+  // Each name is on a button under `root`, within it: the first whole, the others too long, by
+  // their start and an ellipsis. The buttons are told apart by the names' first eight characters.
+  static void ExpectStartsOfNames(const GUI_NODE* root, std::span<const std::string> names) {
+    for (const std::string& name : names) {
+      const GUI_NODE* item = FindNodeIf(root, [&name](const GUI_NODE& node) {
+        const auto* button =
+            node.kind == WidgetKind::PushButton ? node.WidgetAs<CPushButton>() : nullptr;
+        return button && sim::ToUtf8(button->GetLabel()->GetText()).starts_with(name.substr(0, 8));
+      });
+      ASSERT_TRUE(item) << name;
+      const CTextLabel* label = item->WidgetAs<CPushButton>()->GetLabel();
+      EXPECT_TRUE(item->View()->GetBounds().contains(label->GetView()->GetBounds())) << name;
+      const std::string shown = sim::ToUtf8(label->GetText());
+      if (&name == &names.front()) {
+        EXPECT_EQ(shown, name);
+      } else {
+        EXPECT_TRUE(shown.ends_with("…") && shown.size() < name.size()) << shown;
+      }
+    }
   }
 
   static constexpr std::string_view kOptions = "no-drive-boot-options";

@@ -94,6 +94,24 @@ TEST_F(FrontPage, ThePriorityPageStoresItsOrderAndALaterSaveKeepsIt) {
   EXPECT_EQ(Stored(u"Boot0003", EFI_GLOBAL_VARIABLE).at(0) & LOAD_OPTION_ACTIVE, 0u);
 }
 
+// Centred, a name of more lines than its item has would lose its first line.
+TEST_F(FrontPage, ALongNameOnTheBootPagesShowsItsStart) {
+  const std::string kWords = " on the second SATA port, a drive with a name that goes on and on";
+  const std::string kNames[] = {"Drive 01" + kWords, "Drive 02" + kWords + kWords + kWords,
+                                "Drive03:" + std::string(300, 'x')};
+  for (uint16_t number = 1; const std::string& name : kNames) AddOption(number++, name);
+  Open();
+  for (const std::string_view page : {"Boot Priority", "Boot Devices"}) {
+    Choose(page);
+    Photograph(page.substr(5));
+    SCOPED_TRACE(page);
+    ExpectStartsOfNames(gCurrentPageNode, kNames);
+    machine.Press(Esc);
+    Click("Ok");
+  }
+  EXPECT_EQ(StoredBootOrder(), Words({1, 2, 3}));
+}
+
 // Such an option is loaded at the next boot. Until then it has no item, and keeps its place.
 TEST_F(FrontPage, AnOptionThatAnotherDriverMadeDuringSetupKeepsItsPlace) {
   AddOption(1, "One");

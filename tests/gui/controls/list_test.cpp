@@ -75,6 +75,56 @@ TEST_F(ListTest, RowsFitTheListUpToTheHeightThatItWasGiven) {
   }
 }
 
+// Rows that scroll keep their text off the thumb, whether there are more than the box shows or
+// their lines make them taller than the height that the box was given. Rows that fit keep the
+// box's whole width.
+TEST_F(ListTest, TheTextOfRowsStaysClearOfTheThumb) {
+  constexpr uint32_t kThumb = 0xFFFFFF;
+  // The strip from a little before the thumb to the viewport's edge.
+  constexpr int32_t kStrip = CScrollBar::kThumbInset + 2;
+  const struct {
+    size_t rows;
+    int32_t height;
+    bool scrolls;
+  } kCases[] = {{15, 0, true}, {4, 100, true}, {4, 0, false}};
+  for (const auto& [count, height, scrolls] : kCases) {
+    std::vector<std::u16string> entries;
+    for (char16_t letter = u'A'; entries.size() < count; ++letter) {
+      entries.push_back(std::u16string(u"Option ") + letter +
+                        u" has a name that runs on past the box");
+    }
+    // Text pixels are never the thumb's white.
+    auto* list =
+        AddControl<CListBox>({20, 20, 240, height}, Options(entries),
+                             {{RowTextColour, 0xFFC0C0C0}, {RowFocusTextColour, kAccentColour}});
+    Focus(list);
+    const CView* viewport = list->GetContent()->GetParent();
+    if (!scrolls) {
+      const CView* label = list->GetRow(0)->GetLabel()->GetView();
+      EXPECT_EQ(label->GetAbsoluteX() + label->GetWidth(),
+                viewport->GetAbsoluteX() + viewport->GetWidth());
+    }
+    for (const bool atEnd : {false, true}) {
+      Press(atEnd ? End : Home);
+      RunFor(150ms);
+      const sim::Frame shown = Capture(viewport);
+      EXPECT_EQ(shown.Count(kThumb) > 0, scrolls) << count;
+      size_t strays = 0;
+      for (size_t y = 0; scrolls && y < shown.height; ++y) {
+        const uint32_t background = shown.At(2, y);
+        for (size_t x = shown.width - kStrip; x < shown.width; ++x) {
+          const uint32_t pixel = shown.At(x, y);
+          strays += pixel != background && pixel != kThumb;
+        }
+      }
+      EXPECT_EQ(strays, 0u) << count << " rows " << height << " high"
+                            << (atEnd ? ", at the end" : "");
+    }
+    SaveScreenshot(std::to_string(count) + "-rows-" + std::to_string(height));
+    page->GetContent()->RemoveChild(list->GetView());
+  }
+}
+
 TEST_F(ListTest, AShorterListDropsRowsAndAnEmptyOneOnlyAborts) {
   CListBox* list = AddList(Options(15, 14));
   list->SetData(Options(2).data);
