@@ -195,6 +195,8 @@ void DrainPackageNotifyQueue() {
 
 void ClearPackageNotifyQueue() { TakeQueue(); }
 
+void ForgetWithdrawnShownForm() { gFormToReopen.reset(); }
+
 void PurgeRemovedPages() {
   if (!gPendingFormSetHandle) return;
   EndPendingChange();

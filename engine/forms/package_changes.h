@@ -19,3 +19,6 @@ void ClearPackageNotifyQueue();
 
 // Gives up waiting for the withdrawn pages to come back.
 void PurgeRemovedPages();
+// The user has gone to another page: the one that was withdrawn while shown is not to be shown
+// again when its form set comes back or is given up.
+void ForgetWithdrawnShownForm();

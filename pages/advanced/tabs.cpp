@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/callbacks/callback_context.h"
+#include "engine/forms/package_changes.h"
 #include "engine/model/setup_data.h"
 #include "engine/model/setup_run.h"
 #include "gui/containers/page_container.h"
@@ -101,10 +102,7 @@ void FocusFormPage(GUI_NODE& page) {
   gFormFocusControl = &page;
   const bool restore = std::exchange(gRestoreFocusPending, false);
   if (restore && FocusNode(FindQuestionRow(&page, page.rememberedQuestion))) return;
-  if (FocusNode(&page) || !gAdvancedModeFocus) return;
-  const ScopedValue parking(State().parkingFocus, true);
-  gFormFocusControl = gAdvancedModeFocus;
-  FocusNode(gAdvancedModeFocus);
+  if (!FocusNode(&page)) ParkFocusOnTab();
 }
 
 void ListFavourites(GUI_NODE& page) {
@@ -122,6 +120,7 @@ bool ShowFormPage(size_t pageId) {
   ForEachChildNode(*FindShellPart(ShellPart::FormHost),
                    [&page](GUI_NODE& other) { SetNodeShown(&other, &other == page.Get()); });
   State().previousPage = std::exchange(gCurrentTabPage, page.Get());
+  ForgetWithdrawnShownForm();
   gCurrentPageId = page->page->pageId;
   gCurrentFormId = page->page->formId;
   UpdateTabPage(*page->page);
@@ -167,6 +166,13 @@ void BuildAdvancedModeTabs() {
   for (const auto& page : gPageList) {
     if (IsTabPage(*page)) AppendTab(*page);
   }
+}
+
+void ParkFocusOnTab() {
+  if (!gAdvancedModeFocus) return;
+  const ScopedValue parking(State().parkingFocus, true);
+  gFormFocusControl = gAdvancedModeFocus;
+  FocusNode(gAdvancedModeFocus);
 }
 
 void SelectTabByForm(EFI_FORM_ID formId) {

@@ -81,10 +81,13 @@ void ReloadShownForm() {
 
 void DropFormPage(const PAGE_INFO& page) {
   GUI_NODE* pageNode = FindFormPageNode(page.pageId);
-  if (pageNode && pageNode == gCurrentTabPage) {
+  const bool shown = pageNode && pageNode == gCurrentTabPage;
+  if (shown) {
     RunState<WITHDRAWN_FOCUS>() = {page.hiiHandle, page.formId, pageNode->rememberedQuestion};
   }
   FreeNodeTree(pageNode);
+  // The focus went with the page; a click on a tab moves the focus only from a focused view.
+  if (shown) ParkFocusOnTab();
 }
 
 // The pages of a changed form set were dropped, and the records of all others stay where they are.

@@ -12,5 +12,9 @@ void OpenAdvancedMode(const PAGE_INFO& page);
 // Null when the page has not been built, and while there is no Advanced Mode.
 GUI_NODE* FindFormPageNode(size_t pageId);
 
+// Puts the focus on the tab of the page shown, without opening the tab's page again: for when the
+// page has no question to focus, or has been taken away with the focus in it.
+void ParkFocusOnTab();
+
 // Shows the row's help, or with `clear` none. The row is remembered in gCurrentTabPage already.
 void OnQuestionRowFocus(GUI_NODE& row, bool clear);

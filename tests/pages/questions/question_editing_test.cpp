@@ -430,6 +430,25 @@ TEST_F(ForeignForm, AFormSetThatComesAndGoesLeavesEveryOtherPageInPlace) {
   EXPECT_THAT(RowPrompts(), ElementsAre("Q10"));
 }
 
+// A driver that withdraws the form on screen for good: setup goes back to the list of forms, but
+// not over a page that the user has chosen in the meantime.
+TEST_F(ForeignForm, AWithdrawnFormOnScreenGivesWayToThePageThatTheUserChooses) {
+  Open({ifr::Checkbox({10, 0})});
+  driver->Withdraw();
+  machine.RunFor(std::chrono::milliseconds(50));
+  OpenForm("Exit");
+  machine.RunFor(std::chrono::seconds(3));
+  EXPECT_TRUE(Shows("Save Changes"));
+  // Another driver's form set, which ends the wait for the withdrawn one.
+  const FormDriver other(ifr::FormSet(kOtherGuid, {ifr::Form(1, {ifr::Text(10)})}),
+                         FormDriver::Strings{{ifr::kFormSetTitle, u"Files"}, {10, u"Q10"}});
+  machine.Settle();
+  EXPECT_TRUE(Shows("Save Changes"));
+
+  OpenForm("Advanced", {"Lighting Controller"});
+  EXPECT_THAT(RowPrompts(), Contains("Brightness"));
+}
+
 TEST_F(QuestionEditing, AFormThatACallbackUpdatesChangesOnScreenAndKeepsEditsAndFocus) {
   StartSetup();
   OpenForm("Advanced", {"Lighting Controller"});
