@@ -129,6 +129,14 @@ class DriverSaves : public DriverForms, public testing::WithParamInterface<SAVE_
     Save();
   }
 
+  // Ports has an edit of its own while Card's choice, which Ports shows as "Shared", is saved; then
+  // Ports is on screen.
+  void SaveCardWhilePortsHasAnEdit() {
+    Pick("Ports", "V1");
+    PickAndSave("Card", "V1");
+    ShowForm("Ports");
+  }
+
   // Choice of Card is the store's first byte, and Choice of Ports its second.
   void ExpectBothEditsStored() const {
     EXPECT_EQ(card->block[0], 1);
@@ -208,9 +216,7 @@ TEST_P(DriverSaves, ASecondSaveFromAnotherFormSetShowsAndKeepsTheFirstEdit) {
 
 TEST_P(DriverSaves, AnEditInTheOtherFormSetOutlivesASave) {
   if (GetParam().endsSetup) return;
-  Pick("Ports", "V1");
-  PickAndSave("Card", "V1");
-  ShowForm("Ports");
+  SaveCardWhilePortsHasAnEdit();
   EXPECT_EQ(RowValue("Choice"), "V1");
   committed = "Ports";
   Save();
@@ -245,14 +251,11 @@ TEST_P(DriverSaves, WhatTheDriverChangedInItsUefiVariableIsKept) {
   EXPECT_EQ(RowValue("Flag"), "V1");
 }
 
-// Ports has an edit of its own while Card's choice, which Ports shows as "Shared", is saved. Ports
-// then shows what the driver holds, and the user takes the edit back and picks the old value: that
-// is a change, and is sent.
+// Ports shows what the driver holds after Card's save, and the user takes its own edit back and
+// picks the old value: that is a change, and is sent.
 TEST_P(DriverSaves, AValuePickedAfterAnotherFormSetWasSavedIsWhatIsStored) {
   if (GetParam().endsSetup) return;
-  Pick("Ports", "V1");
-  PickAndSave("Card", "V1");
-  ShowForm("Ports");
+  SaveCardWhilePortsHasAnEdit();
   EXPECT_EQ(RowValue("Shared"), "V1");
   Choose("Choice", "V0");
   Choose("Shared", "V0");
