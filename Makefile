@@ -22,6 +22,7 @@ help: ## Show this list
 	@echo '       QEMU_ARGS=...'
 	@echo 'fuzz:  FUZZ_SECONDS=60  ONLY=names'
 	@echo 'bench, screenshots: ONLY=names'
+	@echo 'all:   JOBS=$(JOBS)  jobs at once, by default one for each processor'
 
 run: firmware ## Start the firmware in QEMU
 	@$(if $(WINDOW),tools/install_packages.sh qemu-system-gui)

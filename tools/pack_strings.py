@@ -47,10 +47,10 @@ def read_translation(path, sources, ids):
     for name, entry in entries.items():
         if name not in ids:
             raise BuildError(f"{entry.where}: there is no English string {name}")
-    return {
-        ids[source.msgctxt]: translations.checked(source.msgid, entries.get(source.msgctxt), path)
+    return translations.checked_all({
+        ids[source.msgctxt]: (source.msgid, entries.get(source.msgctxt))
         for source in sources if source.msgid
-    }
+    }, path)
 
 
 def compile_catalogues(folder):

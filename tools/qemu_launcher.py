@@ -4,6 +4,7 @@
 import argparse
 import contextlib
 import os
+import re
 import shlex
 import shutil
 import signal
@@ -18,7 +19,8 @@ from fat_image import FatImage
 from flash_chip import FlashChip
 from update_server import FREE_ADDRESS, GATEWAY, SUBNET_MASK, UpdateServer
 
-FIRMWARE_BUILD = Path(__file__).resolve().parent.parent / "build" / "firmware"
+SOURCE_ROOT = Path(__file__).resolve().parent.parent
+FIRMWARE_BUILD = SOURCE_ROOT / "build" / "firmware"
 UPDATE_CAPSULE = FIRMWARE_BUILD / "usb" / "D450U-TALMOR-ZELT-2001.CAP"
 HOST_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 HOST_BLANK_STORE = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
@@ -134,6 +136,31 @@ def choose_display(headless):
     return ["-display", f"vnc=127.0.0.1:{display}"]
 
 
+def board_option_words():
+    """The words that the board understands, read from its sources so that they stay in step:
+    each part of its table, the options that take a text, the other switches, and no-PART."""
+    board = SOURCE_ROOT / "board"
+    table = re.search(r"kBoardParts\[\] = \{(.*?)\n\};", (board / "entry.cpp").read_text(), re.S)
+    parts = re.findall(r'\{"([a-z0-9-]+)",', table.group(1))
+    sources = "".join(path.read_text() for path in sorted(board.rglob("*.cpp")))
+    asked = dict.fromkeys(re.findall(r'(Has|Get)Option\("([a-z0-9-]+)"\)', sources))
+    texts = [f"{name}=TEXT" for kind, name in asked if kind == "Get"]
+    switches = [name for kind, name in asked if kind == "Has" and name not in parts]
+    return parts, parts + texts + switches + ["no-PART"]
+
+
+def check_board_options(options):
+    """Refuses a word that names no part or option of the board, as a typing error would
+    otherwise start a board without what was asked for."""
+    parts, known = board_option_words()
+    for word in options.split():
+        name, is_text, _ = word.partition("=")
+        form = f"{name}=TEXT" if is_text else word
+        if form in known or (word.startswith("no-") and word[3:] in parts):
+            continue
+        raise BuildError(f"no board option named {word}; there are: {', '.join(known)}")
+
+
 def default_usb_drive(state):
     """The drive that a user finds plugged in. What setup saves on it is kept between runs."""
     path = state / "usb.img"
@@ -167,6 +194,7 @@ def main():
                         help="a host that enforces Secure Boot, with the usual keys enrolled")
     parser.add_argument("--qemu-args", default=os.environ.get("QEMU_ARGS", ""))
     args = parser.parse_args()
+    check_board_options(args.options)
 
     config = QemuConfig(args.state, options=args.options, network=ISOLATED_NETWORK,
                         secure_boot=args.secure_boot)

@@ -57,6 +57,8 @@ def test_strings_keep_fixed_ids_in_every_language(tmp_path):
     (entry("A", "a"), entry("A", "a", translation="\U0001F600"), "UCS-2"),
     (entry("A", "a"), "", "'a' has no translation"),
     (entry("A", "a"), entry("A", "a"), "'a' has no translation"),
+    (entry("A", "a") + entry("B", "b") + entry("C", "c"), entry("B", "b", translation="p"),
+     "'a', 'c' have no translation"),
     (entry("A", "new"), entry("A", "old", translation="vieux"), "has changed to 'new'"),
     (entry("A", "%d of %s"), entry("A", "%d of %s", translation="%s : %d"), "format specifiers"),
     (entry("A", "a"), entry("Gone", "g", translation="p"), "no English string Gone"),

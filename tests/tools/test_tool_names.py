@@ -18,14 +18,19 @@ def result_state():
     return BENCH_RESULT.read_bytes(), BENCH_RESULT.stat().st_mtime_ns
 
 
-@pytest.mark.parametrize("script, kind, known", [
-    ("tools/run_bench.py", "benchmark", {"boot_overhead", "setup_drawing"}),
-    ("tests/system/take_screenshots.py", "screenshot", {"advanced_tuning", "user_profile"}),
+@pytest.mark.parametrize("script, arguments, kind, known", [
+    ("tools/run_bench.py", ["no_such_name"], "benchmark", {"boot_overhead", "setup_drawing"}),
+    ("tests/system/take_screenshots.py", ["no_such_name"], "screenshot",
+     {"advanced_tuning", "user_profile"}),
+    # The words that it knows before the unknown one are taken.
+    ("tools/qemu_launcher.py",
+     ["--options", "legacy-bios no-sensors drive-user-password=ABC no_such_name"],
+     "board option", {"legacy-bios", "drive-user-password=TEXT", "reset-request", "no-PART"}),
 ])
-def test_a_name_that_matches_nothing_fails_and_lists_the_names(script, kind, known):
+def test_a_name_that_matches_nothing_fails_and_lists_the_names(script, arguments, kind, known):
     before = result_state()
     environment = {**os.environ, "PYTHONPATH": f"{ROOT}/tools:{ROOT}/tests/system"}
-    command = [sys.executable, ROOT / script, "no_such_name"]
+    command = [sys.executable, ROOT / script, *arguments]
     result = subprocess.run(command, env=environment, capture_output=True, text=True, timeout=60)
     assert result.returncode == 1
     message = f"error: no {kind} named no_such_name; there are: "

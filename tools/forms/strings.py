@@ -67,8 +67,8 @@ class StringTable:
         for language in hii_packages.LANGUAGES.keys() - {hii_packages.SOURCE_LANGUAGE}:
             path = catalogues / f"{language}.po"
             entries = {entry.msgid: entry for entry in po_file.read_entries(path)}
-            translated[language] = {
-                string_id: translations.checked(text, entries.get(text), path)
+            translated[language] = translations.checked_all({
+                string_id: (text, entries.get(text))
                 for string_id, text in self.translatable().items()
-            }
+            }, path)
         return hii_packages.string_packages(self._texts, translated)
