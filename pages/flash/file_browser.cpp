@@ -215,12 +215,12 @@ void CFileBrowser::DropMissingDrives() {
       drive_ < drives_.size() ? std::optional(drives_[drive_]) : std::nullopt;
   const std::u16string withinDrive =
       folder_.substr(std::min(folder_.find(u'\\') + 1, folder_.size()));
+  const VOLUME_LIST known = drives_;
   RefreshVolumeList();
   ListDrives();
-  const auto kept = std::ranges::find_if(
-      drives_, [&](const VOLUME& volume) { return shown && IsSameVolume(*shown, volume); });
-  const bool stillThere = kept != drives_.end();
-  drive_ = stillThere ? kept - drives_.begin() : 0;
+  const VOLUME* kept = shown ? FindSameVolume(*shown, drives_, known) : nullptr;
+  const bool stillThere = kept != nullptr;
+  drive_ = stillThere ? kept - drives_.data() : 0;
   if (stillThere) {
     folder_ = kept->name + withinDrive;
   } else {

@@ -51,6 +51,51 @@ VOLUME_LIST EnumerateFileSystems(const HANDLE_SEARCH& handles) {
   return volumes;
 }
 
+// The host names a USB device by the port that it is plugged into, so a stick plugged back in
+// elsewhere has another path to the same partition.
+bool IsSameNodeOnAnyPort(const DEVICE_PATH_NODE& node, const DEVICE_PATH_NODE& other) {
+  constexpr size_t kPortOffset = sizeof(EFI_DEVICE_PATH_PROTOCOL);
+  const bool usb = node.Kind() == PathNode::Usb && other.Kind() == PathNode::Usb &&
+                   node.bytes.size() == other.bytes.size() && node.bytes.size() > kPortOffset;
+  if (!usb) return SameBytes(node.bytes, other.bytes);
+  return SameBytes(node.bytes.first(kPortOffset), other.bytes.first(kPortOffset)) &&
+         SameBytes(node.bytes.subspan(kPortOffset + 1), other.bytes.subspan(kPortOffset + 1));
+}
+
+// The partition's node, with the disk's signature, tells that it is the same stick. A path without
+// one tells nothing once its port has changed.
+bool IsSameStickOnAnyPort(ByteView path, ByteView other) {
+  const std::vector<DEVICE_PATH_NODE> nodes = SplitDevicePath(path);
+  const bool partition = std::ranges::any_of(
+      nodes, [](const DEVICE_PATH_NODE& node) { return node.Kind() == PathNode::HardDrive; });
+  return partition && std::ranges::equal(nodes, SplitDevicePath(other), IsSameNodeOnAnyPort);
+}
+
+// By the device path, and by the handle for a volume without one.
+bool IsSameVolume(const VOLUME& volume, const VOLUME& other) {
+  if (volume.devicePath.empty() || other.devicePath.empty()) return volume.handle == other.handle;
+  return volume.devicePath == other.devicePath;
+}
+
+bool IsListed(EFI_HANDLE handle) {
+  return std::ranges::any_of(gVolumeList,
+                             [handle](const VOLUME& volume) { return volume.handle == handle; });
+}
+
+EFI_HANDLE FindNewHandle(const VOLUME& volume) {
+  const HANDLE_SEARCH handles = LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
+  for (EFI_HANDLE handle : handles) {
+    if (SameBytes(DevicePathOfHandle(handle), volume.devicePath)) return handle;
+  }
+  // One that the list holds may be a copy of the same stick, plugged in all along.
+  for (EFI_HANDLE handle : handles) {
+    if (!IsListed(handle) && IsSameStickOnAnyPort(volume.devicePath, DevicePathOfHandle(handle))) {
+      return handle;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 EFI_STATUS RefreshVolumeList() {
@@ -67,17 +112,24 @@ void FollowVolume(VOLUME& volume) {
   if (volume.devicePath.empty() || HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume.handle)) {
     return;
   }
-  for (EFI_HANDLE handle : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
-    if (SameBytes(DevicePathOfHandle(handle), volume.devicePath)) {
-      volume.handle = handle;
-      return;
-    }
+  if (const EFI_HANDLE handle = FindNewHandle(volume)) {
+    const ByteView path = DevicePathOfHandle(handle);
+    volume.handle = handle;
+    volume.devicePath.assign(path.begin(), path.end());
   }
 }
 
-bool IsSameVolume(const VOLUME& volume, const VOLUME& other) {
-  if (volume.devicePath.empty() || other.devicePath.empty()) return volume.handle == other.handle;
-  return volume.devicePath == other.devicePath;
+const VOLUME* FindSameVolume(const VOLUME& volume, const VOLUME_LIST& volumes,
+                             const VOLUME_LIST& known) {
+  const auto samePath = std::ranges::find_if(
+      volumes, [&](const VOLUME& other) { return IsSameVolume(volume, other); });
+  if (samePath != volumes.end()) return &*samePath;
+  const auto sameStick = std::ranges::find_if(volumes, [&](const VOLUME& other) {
+    const bool wasKnown = std::ranges::any_of(
+        known, [&](const VOLUME& earlier) { return earlier.devicePath == other.devicePath; });
+    return !wasKnown && IsSameStickOnAnyPort(volume.devicePath, other.devicePath);
+  });
+  return sameStick != volumes.end() ? &*sameStick : nullptr;
 }
 
 VOLUME_LIST GetUsbVolumes() {

@@ -28,11 +28,15 @@ extern VOLUME_LIST gVolumeList;
 EFI_STATUS RefreshVolumeList();
 void FreeVolumeList();
 
-// A stick pulled and plugged back in comes back on a new handle, with a new file system. This moves
-// the volume to that handle, under the name that it has; a volume that has gone stays as it is.
+// A stick pulled and plugged back in comes back on a new handle, with a new file system, and maybe
+// on another USB port. This moves a volume of gVolumeList to that handle and path, under the name
+// that it has; a volume that has gone stays as it is.
 void FollowVolume(VOLUME& volume);
-// By the device path, and by the handle for a volume without one.
-bool IsSameVolume(const VOLUME& volume, const VOLUME& other);
+// The volume of `volumes` on the same device path (or the same handle, for a volume without a
+// path), or else the same stick on another USB port. A volume on a path that `known` holds is a
+// copy of the stick that was plugged in already.
+const VOLUME* FindSameVolume(const VOLUME& volume, const VOLUME_LIST& volumes,
+                             const VOLUME_LIST& known);
 
 // Those of gVolumeList that are on USB.
 VOLUME_LIST GetUsbVolumes();

@@ -33,6 +33,11 @@ def has_page(screen):
     return _has_colour(screen, _PANEL, (44, 106), (980, 574))
 
 
+def has_folder_focus(screen):
+    """The file list has the focus, on its first entry."""
+    return _has_colour(screen, _FOCUS, (312, 248)) and not has_dialog(screen)
+
+
 def has_connection_result(screen):
     return _has_colour(screen, _FOCUS, (630, 522)) and _has_colour(screen, _BAND, (490, 522))
 

@@ -1,5 +1,6 @@
 """One QEMU machine running the reference board, driven as a user would drive it."""
 
+import os
 import re
 import subprocess
 import time
@@ -15,6 +16,10 @@ from variable_store import VariableStore
 TIMEOUT = 120
 
 _POLL_INTERVAL = 0.05
+# How long a screen or a count must stay the same to be taken as settled.
+_QUIET = 0.5
+# QEMU traces each read of a SCSI disk's blocks, which a USB stick is, into qemu.log.
+_DISK_READ_EVENT = "scsi_disk_dma_command_READ"
 # Setup takes a key struck again within one pass of its loop for the repeat of a held key, and
 # drops it; so press() waits for the first stroke's effect before the second.
 _KEY_INTERVAL = 0.15
@@ -119,6 +124,43 @@ class Machine:
         self.wait_until(lambda: guest_resets() > self._resets_seen, "a reset", timeout)
         self._resets_seen += 1
 
+    # Devices that come and go
+
+    def plug_usb_drive_back(self, index):
+        """Pulls USB drive `index` and plugs its image back in; QEMU gives it the next free port.
+        Returns once the host has read the drive again and stopped reading."""
+        stick, drive = f"stick{index}", f"usb{index}"
+        self.qmp.execute("device_del", id=stick)
+        # The image stays locked until its drive has gone with the device.
+        self.wait_until(lambda: drive not in self._block_devices(), f"{drive} to go")
+        self.qmp.execute(
+            "human-monitor-command",
+            **{"command-line": f"drive_add 0 if=none,id={drive},format=raw,"
+                               f"file={os.fspath(self.config.usb[index])}"},
+        )
+        trace = self.config.state / "qemu.log"
+        start = trace.stat().st_size
+        self.qmp.execute("trace-event-set-state", name=_DISK_READ_EVENT, enable=True)
+        self.qmp.execute("device_add", driver="usb-storage", drive=drive, removable=True, id=stick)
+
+        def reads():
+            return trace.read_bytes()[start:].count(_DISK_READ_EVENT.encode())
+
+        self.wait_until(reads, f"the host to read {stick}")
+        last, since = reads(), time.monotonic()
+
+        def has_stopped():
+            nonlocal last, since
+            if (now := reads()) != last:
+                last, since = now, time.monotonic()
+            return time.monotonic() - since >= _QUIET
+
+        self.wait_until(has_stopped, f"the host to stop reading {stick}")
+        self.qmp.execute("trace-event-set-state", name=_DISK_READ_EVENT, enable=False)
+
+    def _block_devices(self):
+        return [device["device"] for device in self.qmp.execute("query-block")]
+
     # Waiting
 
     def wait_until(self, condition, what="the condition", timeout=TIMEOUT):
@@ -210,7 +252,7 @@ class Machine:
         """Waits until the screen, or its (left, top, right, bottom) box, is unlike `before`."""
         return self.wait_for_screen(lambda now: differs(before, now, box), "a change", timeout)
 
-    def wait_for_still_screen(self, box=None, quiet=0.5, timeout=TIMEOUT):
+    def wait_for_still_screen(self, box=None, quiet=_QUIET, timeout=TIMEOUT):
         """Waits until the screen or the box has not changed for `quiet` seconds."""
         last, since = self.screenshot(), time.monotonic()
 

@@ -6,7 +6,14 @@ import struct
 import subprocess
 import time
 
-from brisk_flash import EXIT_BUTTON, PROGRESS_BAR, BriskFlash, has_dialog, same_dialog
+from brisk_flash import (
+    EXIT_BUTTON,
+    PROGRESS_BAR,
+    BriskFlash,
+    has_dialog,
+    has_folder_focus,
+    same_dialog,
+)
 from pack_capsule import Identity, capsule, firmware_image
 from qemu_launcher import FIRMWARE_BUILD, UPDATE_CAPSULE
 
@@ -154,3 +161,20 @@ def test_a_stick_pulled_mid_way_is_said_and_leaves_the_drive_list(machine):
     # With no drive left, Enter is on Exit.
     flash.next_dialog("ret")
     assert flash.chip.is_blank()
+
+
+def test_a_stick_plugged_back_in_opens_at_the_first_enter(machine):
+    machine.add_usb_drive({"FOLDER/UPDATE.CAP": UPDATE_CAPSULE})
+    flash = BriskFlash(machine)
+    flash.start()
+    flash.close_dialog("ret", "ret")
+
+    # The host gives it another port, and with it another device path.
+    machine.plug_usb_drive_back(0)
+    machine.press("ret")
+    screen = machine.wait_for_screen(lambda s: has_dialog(s) or has_folder_focus(s), "an answer")
+    machine.screenshot(machine.config.state / "plugged_back.png")
+    assert not has_dialog(screen), "the stick that is back could not be read"
+    machine.press("ret", "down")
+    flash.read_file()
+    machine.wait_for_log("flash: driver of the update file started")

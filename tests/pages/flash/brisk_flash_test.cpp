@@ -16,6 +16,9 @@ namespace key = sim::key;
 
 class BriskFlashTest : public FlashTest {
  protected:
+  // A USB port that no device of the fixture takes.
+  static constexpr uint8_t kFreePort = 20;
+
   BriskFlashTest() { SetSwitches({}); }
 
   // Moves through the file list, which must have the focus, and presses Enter on the entry.
@@ -217,6 +220,54 @@ TEST_F(BriskFlashTest, AStickPluggedBackInIsReadFromItsNewVolume) {
   Answer("Do you really want to update BIOS?", "No");
   EXPECT_EQ(DriveNames().size(), 3u);
   EXPECT_EQ(stick.OpenFiles(), 0u);
+}
+
+// The host may put a stick that is plugged back in on another port, and so on another device
+// path: the first Enter on it opens it, a file of it that cannot be read leaves the user in its
+// folder, and its files are read wherever it goes next.
+TEST_F(BriskFlashTest, AStickPluggedBackInAtAnotherPortOpensAtTheFirstEnter) {
+  sim::Drive& stick = machine.AddUsbDrive();
+  stick.AddFile(u"a\\empty.CAP", {});
+  stick.AddFile(u"a\\new.CAP", Capsule(image));
+  OpenBriskFlash();
+
+  stick.Unplug();
+  stick.Plug(kFreePort);
+  machine.Press({key::Down, key::Enter});
+  ASSERT_TRUE(WaitFor("File Path: fs1:\\"));
+  EXPECT_FALSE(Shows("Reading failed!"));
+  Open(" a");
+  Read("empty.CAP");
+  Answer("Reading failed!", "Ok");
+  ASSERT_TRUE(WaitFor("File Path: fs1:\\a\\"));
+  EXPECT_EQ(DriveNames().size(), 2u);
+
+  Open("new.CAP");
+  stick.Unplug();
+  stick.Plug(kFreePort + 1);
+  Answer("Do you want to read this file?", "Yes");
+  Answer("Do you really want to update BIOS?", "No");
+  EXPECT_EQ(stick.OpenFiles(), 0u);
+}
+
+// A copy of a stick, with the same disk signature, is not read in place of the pulled original,
+// whether it was plugged in all along or the list is read again.
+TEST_F(BriskFlashTest, ACopyOfAPulledStickIsNotReadInItsPlace) {
+  // Their signature comes from the port that they are made for.
+  sim::Drive& stick = machine.AddDrive({sim::Bus::Usb, kFreePort});
+  stick.Unplug();
+  stick.Plug(kFreePort + 1);
+  stick.AddFile(u"new.CAP", Capsule(image));
+  sim::Drive& copy = machine.AddDrive({sim::Bus::Usb, kFreePort});
+  copy.AddFile(u"copy.CAP", Capsule(image));
+  OpenBriskFlash();
+  ASSERT_EQ(DriveNames().size(), 3u);
+
+  stick.Unplug();
+  machine.Press({key::Down, key::Enter});
+  Answer("Reading failed!", "Ok");
+  EXPECT_EQ(DriveNames().size(), 2u);
+  EXPECT_FALSE(Shows("copy.CAP"));
 }
 
 TEST_F(BriskFlashTest, AnyEntryOfALongFolderCanBeChosenAndATpmBringsTheNotice) {

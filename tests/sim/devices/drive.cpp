@@ -33,6 +33,7 @@ Drive::Drive(Handles& handles, Pool& pool, Events& events, const RealTimeClock& 
       identifyData(MakeIdentifyData(options.model)),
       handles_(handles),
       options_(std::move(options)),
+      port_(options_.port),
       usb_(pool, events, kUsbClassMassStorage, {options_.model.begin(), options_.model.end()}),
       wholeDisk_(*this, 0),
       partition_(*this, kPartitionStart),
@@ -51,11 +52,16 @@ Drive::Drive(Handles& handles, Pool& pool, Events& events, const RealTimeClock& 
   Plug();
 }
 
+void Drive::Plug(uint8_t port) {
+  port_ = port;
+  Plug();
+}
+
 void Drive::Plug() {
   mediaStatus = EFI_SUCCESS;
-  device_ = options_.bus == Bus::Usb ? usb_.Connect(handles_, options_.port)
-                                     : handles_.InstallPath(MakePath({PciRootNode(), PciNode(31, 2),
-                                                                      SataNode(options_.port)}));
+  device_ = options_.bus == Bus::Usb
+                ? usb_.Connect(handles_, port_)
+                : handles_.InstallPath(MakePath({PciRootNode(), PciNode(31, 2), SataNode(port_)}));
   handles_.Install(diskInfo_.Get(), device_);
   wholeDisk_.Install(device_);
   if (!table_.empty()) {

@@ -37,6 +37,8 @@ class Drive : public FileSystem {
 
   // A drive is plugged in when it is made. Files that are open when it goes answer EFI_NO_MEDIA.
   void Plug();
+  // Into another root port, which changes the USB drive's device path but not its disk signature.
+  void Plug(uint8_t port);
   void Unplug();
 
   EFI_HANDLE DeviceHandle() const { return device_; }
@@ -90,6 +92,7 @@ class Drive : public FileSystem {
 
   Handles& handles_;
   DriveOptions options_;
+  uint8_t port_;
   UsbDevice usb_;
   Bytes blocks_;  // up to the last byte written
   Disk wholeDisk_;
