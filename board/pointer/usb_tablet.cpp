@@ -57,7 +57,8 @@ EFI_STATUS OnReport(void* data, size_t size, void* context, uint32_t result) {
   if (size < sizeof(TABLET_REPORT)) return EFI_DEVICE_ERROR;
   const auto report = ReadAt<TABLET_REPORT>({static_cast<const uint8_t*>(data), size}, 0);
   ReportPointer({report.x, report.y, (report.buttons & kLeftButton) != 0,
-                 (report.buttons & kRightButton) != 0, report.wheel});
+                 (report.buttons & kRightButton) != 0, report.wheel},
+                context);
   return EFI_SUCCESS;
 }
 
@@ -135,12 +136,11 @@ void CheckTablets() {
     const bool there = HandleProtocol<EFI_USB_IO_PROTOCOL>(tablet.handle) == tablet.usb;
     if (there && !tablet.failed) continue;
     if (there) CancelTransfer(tablet);
+    ReleasePointerButtons(&tablet);
     tablet = {};
     dropped = true;
   }
-  if (!dropped) return;
-  ReleasePointerButtons();
-  SetPointerPresent(AnyTablet());
+  if (dropped) SetPointerPresent(AnyTablet());
 }
 
 }  // namespace
