@@ -135,4 +135,39 @@ INSTANTIATE_TEST_SUITE_P(Tablets, PulledTablet, testing::Bool(), [](const auto& 
   return std::string(info.param ? "TheDraggingOne" : "TheIdleOne");
 });
 
+// Gone tablets give up their places before an arrival is refused, though nothing refreshes the
+// pointer, as in POST.
+TEST_F(BoardPointer, ReadsATabletPluggedInAgainAndAgainBeforeAnyRefresh) {
+  constexpr uint8_t kPort = 7;
+  constexpr int kPlugs = 12;
+  StartPointer();
+  for (int plug = 0; plug < kPlugs; ++plug) {
+    machine.tablet.Unplug();
+    machine.tablet.Connect(machine.handles, kPort);
+  }
+  EXPECT_TRUE(machine.tablet.IsPolled());
+  StartReading();
+  machine.Click(30, 40);
+  EXPECT_THAT(events, testing::ElementsAre(LeftButton));
+}
+
+// Eight are read at once; a ninth waits until one of them is pulled.
+TEST_F(BoardPointer, ReadsANinthTabletOnceOneOfEightIsPulled) {
+  constexpr size_t kPlaces = 8;
+  std::vector<sim::Tablet*> tablets{&machine.tablet};
+  while (tablets.size() < kPlaces) tablets.push_back(&machine.AddTablet());
+  StartReading();
+  EXPECT_TRUE(std::ranges::all_of(tablets, &sim::Tablet::IsPolled));
+  sim::Tablet& ninth = machine.AddTablet();
+  machine.Settle();
+  EXPECT_FALSE(ninth.IsPolled());
+
+  tablets[3]->Unplug();
+  machine.Settle();
+  EXPECT_TRUE(ninth.IsPolled());
+  machine.Click(500, 600, sim::Button::Right);
+  EXPECT_THAT(events, testing::ElementsAre(RightButton));
+  EXPECT_EQ(Position(), std::pair(500U, 600U));
+}
+
 }  // namespace
