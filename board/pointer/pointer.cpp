@@ -29,6 +29,7 @@ struct AREA {
 
 // The device's side
 POINTER_REPORT gLastReport;
+const void* gLastDevice;  // the device of gLastReport
 SAMPLE gFirstClick;
 EFI_EVENT gDoubleClickTimer;  // set while a second press would be a double click
 bool gInDoubleClick;
@@ -129,17 +130,19 @@ EFI_STATUS StartPointer() { return InstallProtocol(&gProtocol); }
 
 void SetPointerPresent(bool present) { gProtocol.Present = present; }
 
-void ReleasePointerButtons() {
+void ReleasePointerButtons(const void* device) {
   const ScopedRaisedTpl lock(TPL_NOTIFY);
-  if (gLastReport.left || gLastReport.right) ReportPointer({gLastReport.x, gLastReport.y});
+  if (device != gLastDevice || !(gLastReport.left || gLastReport.right)) return;
+  ReportPointer({gLastReport.x, gLastReport.y}, device);
 }
 
 void WatchPointerDevices(void (*check)()) { gCheckDevices = check; }
 
-void ReportPointer(const POINTER_REPORT& report) {
+void ReportPointer(const POINTER_REPORT& report, const void* device) {
   const ScopedRaisedTpl lock(TPL_NOTIFY);
   const bool pressed = report.left && !gLastReport.left;
   gLastReport = report;
+  gLastDevice = device;
   if (!gRunning) return;
 
   // Readers notice only changes, so each momentary event is followed by the buttons' own state.

@@ -20,16 +20,16 @@ struct POINTER_REPORT {
 
 EFI_STATUS StartPointer();
 
-// Queues a report. Each refresh of the protocol takes one, so that a slow reader misses no click.
-// Callable up to TPL_NOTIFY.
-void ReportPointer(const POINTER_REPORT& report);
+// Queues a report of `device`, any address that stands for it while it is there. Each refresh of
+// the protocol takes one, so that a slow reader misses no click. Callable up to TPL_NOTIFY.
+void ReportPointer(const POINTER_REPORT& report, const void* device);
 
 // Whether any pointing device is attached now.
 void SetPointerPresent(bool present);
 
 // A device that left cannot hold a button: releases any that its last report held, where the
-// pointer is.
-void ReleasePointerButtons();
+// pointer is. What another device reported since stands, and so do the buttons that it holds.
+void ReleasePointerButtons(const void* device);
 
 // For the devices' side, which may come and go: the pointer calls `check` at each refresh, before
 // it takes a report.

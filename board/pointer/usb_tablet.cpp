@@ -40,6 +40,7 @@ TABLET gTablets[kMaxTablets];
 EFI_EVENT gArrivalEvent;
 void* gArrivalRegistration;
 bool gSearchWanted;  // the last search for the tablets that are there was refused
+bool gPlaceWanted;   // a tablet was refused for want of a free slot
 
 bool IsTablet(EFI_USB_IO_PROTOCOL& usb) {
   EFI_USB_DEVICE_DESCRIPTOR device{};
@@ -57,7 +58,8 @@ EFI_STATUS OnReport(void* data, size_t size, void* context, uint32_t result) {
   if (size < sizeof(TABLET_REPORT)) return EFI_DEVICE_ERROR;
   const auto report = ReadAt<TABLET_REPORT>({static_cast<const uint8_t*>(data), size}, 0);
   ReportPointer({report.x, report.y, (report.buttons & kLeftButton) != 0,
-                 (report.buttons & kRightButton) != 0, report.wheel});
+                 (report.buttons & kRightButton) != 0, report.wheel},
+                context);
   return EFI_SUCCESS;
 }
 
@@ -83,14 +85,42 @@ EFI_STATUS Poll(TABLET& slot, EFI_HANDLE handle, EFI_USB_IO_PROTOCOL* usb) {
   return status;
 }
 
+TABLET* FreeSlot() {
+  const auto slot = std::ranges::find(gTablets, nullptr, &TABLET::handle);
+  return slot == std::end(gTablets) ? nullptr : slot;
+}
+
+// A tablet whose USB I/O is gone has gone with it; one whose transfers fail is let go. Either gives
+// up its slot and the buttons that it held. Tells whether any was dropped.
+bool DropGoneTablets() {
+  bool dropped = false;
+  for (TABLET& tablet : gTablets) {
+    if (!tablet.handle) continue;
+    const bool there = HandleProtocol<EFI_USB_IO_PROTOCOL>(tablet.handle) == tablet.usb;
+    if (there && !tablet.failed) continue;
+    if (there) CancelTransfer(tablet);
+    ReleasePointerButtons(&tablet);
+    tablet = {};
+    dropped = true;
+  }
+  if (dropped) SetPointerPresent(AnyTablet());
+  return dropped;
+}
+
 // Starts polling the handle's device if it is a tablet. A handle that arrives again, as one
-// reinstalled or made anew where an old one was, is polled afresh.
+// reinstalled or made anew where an old one was, is polled afresh. Without a free slot, one that
+// is no longer there gives up its own; failing that, the tablet waits for a search once a slot is
+// free.
 EFI_STATUS BindTablet(EFI_HANDLE handle) {
   auto* usb = HandleProtocol<EFI_USB_IO_PROTOCOL>(handle);
   if (!usb || !IsTablet(*usb)) return EFI_SUCCESS;
-  auto slot = std::ranges::find(gTablets, handle, &TABLET::handle);
-  if (slot == std::end(gTablets)) slot = std::ranges::find(gTablets, nullptr, &TABLET::handle);
-  if (slot == std::end(gTablets)) return EFI_OUT_OF_RESOURCES;
+  TABLET* slot = std::ranges::find(gTablets, handle, &TABLET::handle);
+  if (slot == std::end(gTablets)) slot = FreeSlot();
+  if (!slot && DropGoneTablets()) slot = FreeSlot();
+  if (!slot) {
+    gPlaceWanted = true;
+    return EFI_OUT_OF_RESOURCES;
+  }
   if (slot->handle && slot->usb == usb) CancelTransfer(*slot);
   *slot = {};
   const EFI_STATUS status = Poll(*slot, handle, usb);
@@ -104,8 +134,10 @@ EFI_STATUS BindPresentTablets() {
   // again.
   gSearchWanted = devices.Failed();
   if (gSearchWanted) return devices.status;
+  gPlaceWanted = false;
   EFI_STATUS first = EFI_SUCCESS;
   for (const EFI_HANDLE handle : devices) {
+    if (std::ranges::find(gTablets, handle, &TABLET::handle) != std::end(gTablets)) continue;
     if (const EFI_STATUS status = BindTablet(handle); IsError(status) && !IsError(first)) {
       first = status;
     }
@@ -119,28 +151,20 @@ void OnUsbArrival(EFI_EVENT, void*) {
     size_t size = sizeof(handle);
     if (IsError(gBS->LocateHandle(ByRegisterNotify, nullptr, gArrivalRegistration, &size, &handle)))
       return;
-    if (const EFI_STATUS status = BindTablet(handle); IsError(status)) {
+    const EFI_STATUS status = BindTablet(handle);
+    if (status == EFI_OUT_OF_RESOURCES && !FreeSlot()) {
+      Log("board: a tablet that arrived waits until another is pulled");
+    } else if (IsError(status)) {
       Log("board: a tablet that arrived cannot be read: %r", status);
     }
   }
 }
 
-// A tablet whose USB I/O is gone has gone with it; one whose transfers fail is let go.
+// Lets go of the tablets that are gone, then binds those that wait for a search or for a slot.
 void CheckTablets() {
   const ScopedRaisedTpl lock(SlotsTpl());
-  if (gSearchWanted) BindPresentTablets();
-  bool dropped = false;
-  for (TABLET& tablet : gTablets) {
-    if (!tablet.handle) continue;
-    const bool there = HandleProtocol<EFI_USB_IO_PROTOCOL>(tablet.handle) == tablet.usb;
-    if (there && !tablet.failed) continue;
-    if (there) CancelTransfer(tablet);
-    tablet = {};
-    dropped = true;
-  }
-  if (!dropped) return;
-  ReleasePointerButtons();
-  SetPointerPresent(AnyTablet());
+  DropGoneTablets();
+  if (gSearchWanted || (gPlaceWanted && FreeSlot())) BindPresentTablets();
 }
 
 }  // namespace

@@ -12,11 +12,16 @@ using enum PointerEvent;
 // A reader that refreshes the pointer as often as setup does, and notes each change of event.
 class BoardPointer : public sim::FirmwareTest {
  protected:
-  void StartReading() {
+  // The pointer runs, but nothing refreshes it yet, as in POST.
+  void StartPointer() {
     board::StartPointer();
     startStatus = board::StartUsbTablet();
     pointer = LocateProtocol<PointerProtocol>();
     pointer->SetArea(pointer, 0, 0, 1024, 768);
+  }
+
+  void StartReading() {
+    if (!pointer) StartPointer();
     machine.Start([this] {
       for (;;) {
         const PointerEvent previous = event;
@@ -89,6 +94,80 @@ TEST_F(BoardPointer, FollowsTabletsAsTheyComeAndGo) {
   second.MoveTo(600, 700);
   machine.Settle();
   EXPECT_EQ(Position(), std::pair(600U, 700U));
+}
+
+// Whichever of two tablets is pulled in the middle of a drag, the pointer lets go only of what the
+// pulled one held: the other's drag goes on, with no second press.
+class PulledTablet : public BoardPointer, public testing::WithParamInterface<bool> {};
+
+TEST_P(PulledTablet, ReleasesOnlyWhatItHeld) {
+  const bool pullDragging = GetParam();
+  sim::Tablet& first = machine.tablet;
+  sim::Tablet& second = machine.AddTablet();
+  sim::Tablet& dragging = pullDragging ? first : second;
+  sim::Tablet& idle = pullDragging ? second : first;
+  StartReading();
+  idle.MoveTo(10, 10);
+  dragging.MoveTo(100, 100);
+  dragging.SetButton(sim::Button::Left, true);
+  dragging.MoveTo(102, 101);
+  machine.Settle();
+  EXPECT_THAT(events, testing::ElementsAre(LeftButton));
+  events.clear();
+
+  sim::Tablet& left = pullDragging ? idle : dragging;
+  (pullDragging ? dragging : idle).Unplug();
+  machine.Settle();
+  EXPECT_EQ(event, pullDragging ? None : LeftButton);
+  EXPECT_EQ(Position(), std::pair(102U, 101U));
+  left.MoveTo(104, 102);
+  machine.Settle();
+  EXPECT_EQ(Position(), std::pair(104U, 102U));
+  EXPECT_EQ(event, pullDragging ? None : LeftButton);
+  EXPECT_THAT(events, testing::IsEmpty());
+  left.SetButton(sim::Button::Left, false);
+  machine.Settle();
+  EXPECT_EQ(event, None);
+  EXPECT_THAT(events, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tablets, PulledTablet, testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "TheDraggingOne" : "TheIdleOne");
+});
+
+// Gone tablets give up their places before an arrival is refused, though nothing refreshes the
+// pointer, as in POST.
+TEST_F(BoardPointer, ReadsATabletPluggedInAgainAndAgainBeforeAnyRefresh) {
+  constexpr uint8_t kPort = 7;
+  constexpr int kPlugs = 12;
+  StartPointer();
+  for (int plug = 0; plug < kPlugs; ++plug) {
+    machine.tablet.Unplug();
+    machine.tablet.Connect(machine.handles, kPort);
+  }
+  EXPECT_TRUE(machine.tablet.IsPolled());
+  StartReading();
+  machine.Click(30, 40);
+  EXPECT_THAT(events, testing::ElementsAre(LeftButton));
+}
+
+// Eight are read at once; a ninth waits until one of them is pulled.
+TEST_F(BoardPointer, ReadsANinthTabletOnceOneOfEightIsPulled) {
+  constexpr size_t kPlaces = 8;
+  std::vector<sim::Tablet*> tablets{&machine.tablet};
+  while (tablets.size() < kPlaces) tablets.push_back(&machine.AddTablet());
+  StartReading();
+  EXPECT_TRUE(std::ranges::all_of(tablets, &sim::Tablet::IsPolled));
+  sim::Tablet& ninth = machine.AddTablet();
+  machine.Settle();
+  EXPECT_FALSE(ninth.IsPolled());
+
+  tablets[3]->Unplug();
+  machine.Settle();
+  EXPECT_TRUE(ninth.IsPolled());
+  machine.Click(500, 600, sim::Button::Right);
+  EXPECT_THAT(events, testing::ElementsAre(RightButton));
+  EXPECT_EQ(Position(), std::pair(500U, 600U));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Reports what the driver and the board have installed, then echoes keys and pointer events.
+// Reports what the driver and the board have installed, then echoes keys, pointer events and the
+// number of USB devices.
 #include "platform/protocols/key_code.h"
 #include "platform/protocols/logo_state.h"
 #include "platform/protocols/pointer.h"
@@ -7,6 +8,7 @@
 #include "platform/runtime/debug.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/hii.h"
+#include "platform/uefi/usb.h"
 #include "platform/uefi/variables.h"
 #include "tests/system/probes/probe.h"
 
@@ -32,7 +34,11 @@ void ReportSystemTable() {
   auto* pointer = LocateProtocol<PointerProtocol>();
   pointer->SetArea(pointer, 0, 0, 1024, 768);
   DebugPrint("inventory: listening\n");
+  size_t usbDevices = SIZE_MAX;
   for (std::string last;; gBS->Stall(1000)) {
+    // Counted before the refresh: once the count shows a device gone, the pointer has let go of it.
+    const size_t count = LocateHandles<EFI_USB_IO_PROTOCOL>().size();
+    if (std::exchange(usbDevices, count) != count) DebugPrint("inventory: usb devices %u\n", count);
     if (KEY_RECORD key{}; !IsError(keyboard->ReadKey(keyboard, &key))) {
       DebugPrint("key %x %x %x\n", key.scanCode, key.unicodeChar, key.shiftState);
     }
