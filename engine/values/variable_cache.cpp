@@ -56,6 +56,9 @@ void UpdateSnapshotPageCount() {
   }
 }
 
+// As a question reads it: zero past the entry's end.
+uint8_t ByteAt(ByteView entry, size_t at) { return at < entry.size() ? entry[at] : 0; }
+
 // The bytes of a range that an entry has; fewer, or none, near its end.
 ByteView Range(ByteView entry, size_t offset, size_t width) {
   if (offset >= entry.size()) return {};
@@ -172,17 +175,25 @@ bool DiffersFromBaseline(uint32_t index, size_t offset, size_t width) {
   if (IsWrittenWhole(index)) return true;
   const ByteView edited = gVariableCache.View(index);
   const ByteView baseline = gBaseline.View(index);
-  if (width == SIZE_MAX) return !SameBytes(edited, baseline);
-  return !SameBytes(Range(edited, offset, width), Range(baseline, offset, width));
+  const size_t end = width == SIZE_MAX ? std::max(edited.size(), baseline.size()) : offset + width;
+  for (size_t at = offset; at < end; ++at) {
+    if (ByteAt(edited, at) != ByteAt(baseline, at)) return true;
+  }
+  return false;
 }
 
 void SetBaseline(uint32_t index, ByteView stored) {
   if (index >= gVariableCache.entries.size() || IsWrittenWhole(index)) return;
   if (gBaseline.entries.size() <= index) gBaseline.entries.resize(gVariableCache.entries.size());
-  CopyEntry(gBaseline.entries[index], stored);
+  VARIABLE_CACHE_ENTRY& entry = gBaseline.entries[index];
+  // Past the end of the store, setup still knows only what it showed.
+  Buffer renewed = Buffer::Copy(stored);
+  if (renewed.size() != stored.size() ||
+      (entry.size() > stored.size() && !renewed.Append(entry.View().subspan(stored.size())))) {
+    return;
+  }
+  entry = std::move(renewed);
 }
-
-ByteView BaselineView(uint32_t index) { return gBaseline.View(index); }
 
 void RenewBaseline(uint32_t index, size_t offset, size_t width) {
   if (index >= gVariableCache.entries.size() || IsWrittenWhole(index)) return;
