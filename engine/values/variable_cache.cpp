@@ -74,7 +74,14 @@ EFI_STATUS FillFromFallback(const VARIABLE_CACHE& fallback) {
   bool copied = CopyEntry(gVariableCache.privateValues, fallback.privateValues.View());
   for (uint32_t index = 0; index < gVariableCache.entries.size(); ++index) {
     VARIABLE_CACHE_ENTRY& entry = gVariableCache.entries[index];
-    if (entry.empty()) copied &= CopyEntry(entry, fallback.View(index));
+    const ByteView fill = fallback.View(index);
+    if (entry.empty()) {
+      copied &= CopyEntry(entry, fill);
+    } else if (fill.size() > entry.size() && IsEfiVarStore(index) && !IsWrittenWhole(index)) {
+      // Another driver's variable from before its structure grew: a save makes the rest of it
+      // from these bytes, so they are what the questions show there.
+      copied &= entry.Append(fill.subspan(entry.size()));
+    }
   }
   return copied ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }

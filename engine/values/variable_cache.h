@@ -71,7 +71,8 @@ void SetBaseline(uint32_t index, ByteView stored);
 // The variable through which the forms learn that the save needs a reset (varstore id 0xF017).
 std::optional<uint32_t> FindVariableByStoreId();
 
-// Builds the edit cache anew from the stores. Variables without a value take the fallback's.
+// Builds the edit cache anew from the stores. Variables without a value take the fallback's, and
+// another driver's UEFI variable that is shorter than the fallback's entry takes the rest of it.
 EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* fallback = nullptr);
 void FreeVariableCache();
 

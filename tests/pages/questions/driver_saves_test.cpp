@@ -440,6 +440,30 @@ TEST_P(StoreMerges, AByteThatNoEditTouchedKeepsWhatTheDriverHoldsNow) {
 
 INSTANTIATE_TEST_SUITE_P(All, StoreMerges, testing::ValuesIn(kSavePaths), kSavePathName);
 
+// Fresh grew its structure, and its variable still has the old 8 bytes when setup begins.
+class GrownStore : public StoreMerges {
+ protected:
+  void SetUp() override {
+    machine.variables.Set(kFreshVariable, kFreshGuid, Bytes({{0, 7}, {2, 1}}, 8));
+    StoreMerges::SetUp();
+  }
+};
+
+// Past the old bytes setup shows the defaults that the variable grows with, and a value that the
+// user picks there is what is stored.
+TEST_P(GrownStore, WhatSetupShowsPastTheEndIsWhatTheVariableGrowsWith) {
+  committed = "Fresh";
+  ShowForm("Fresh");
+  EXPECT_EQ(RowValue("Flag"), "V1");
+  Choose("Flag", "V0");
+  Choose("Later", "V1");
+  Save();
+  EXPECT_EQ(Fresh(), Bytes({{0, 7}, {2, 1}, {14, 1}}));
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GrownStore, testing::ValuesIn(kSavePaths), kSavePathName);
+
 // Three form sets of one driver show one store, two bytes each, and each byte is shown by two of
 // them. A user picks values at random, saves in every way there is, and sees the third form set
 // withdrawn and added again, which drops the edits it had. After each save the driver holds every
