@@ -282,10 +282,9 @@ INSTANTIATE_TEST_SUITE_P(All, DriverSaves, testing::ValuesIn(kSavePaths), kSaveP
 // Stores of which setup knew nothing, or not all, when it began. Fresh keeps its settings in a UEFI
 // variable of 16 bytes that it leaves to setup to make, with a choice at byte 2, a flag at byte 12
 // that is on by default, another choice at byte 14, and a 2-byte value at byte 15 that runs past
-// the end.
-// Its second form set shows the same variable. Late is a card that has no data yet when setup
-// begins, Made a driver that makes its UEFI variable only later, and Wide keeps a 2-byte number
-// whose high byte is also a choice of its own.
+// the end. Its second form set shows the same variable. Late is a card that has no data yet when
+// setup begins, Made a driver that makes its UEFI variable only later, and Wide keeps a 2-byte
+// number whose high byte is also a choice of its own.
 class StoreMerges : public DriverSaves {
  protected:
   void SetUp() override {
