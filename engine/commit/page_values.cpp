@@ -6,6 +6,7 @@
 #include "engine/commit/first_error.h"
 #include "engine/forms/question_fields.h"
 #include "engine/model/setup_data.h"
+#include "engine/values/defaults.h"
 #include "engine/values/variable_cache.h"
 #include "engine/values/variable_store.h"
 
@@ -61,23 +62,64 @@ bool CopyPlaces(ByteSpan to, ByteView from, const std::vector<VALUE_PLACE>& plac
   return allFit;
 }
 
-// The driver now holds the edited bytes of these places, as far as its store reaches.
-void RenewPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places, size_t storeSize) {
+// Copies in the bytes of the places that differ from the baseline, and only those: a question that
+// overlaps an edited one leaves the driver's bytes alone. False when an edited place does not lie
+// inside the limit (and, for a variable that is written whole, inside the edit entry); the others
+// are copied all the same.
+bool CopyEditedBytes(uint32_t index, ByteSpan to, size_t limit,
+                     const std::vector<VALUE_PLACE>& places) {
+  const ByteView edited = gVariableCache.View(index);
+  const size_t end = std::min({limit, to.size(), IsWrittenWhole(index) ? edited.size() : SIZE_MAX});
+  bool allFit = true;
   for (const auto [offset, width] : places) {
-    if (offset + width <= storeSize) RenewBaseline(index, offset, width);
+    if (!DiffersFromBaseline(index, offset, width)) continue;
+    const bool fits = offset + width <= end;
+    for (size_t at = offset; fits && at < offset + width; ++at) {
+      if (DiffersFromBaseline(index, at, 1)) to[at] = at < edited.size() ? edited[at] : 0;
+    }
+    allFit &= fits;
+  }
+  return allFit;
+}
+
+// How far into a store of that size a change may go: another driver's, no further than its form set
+// declares it.
+size_t GetMergeLimit(uint32_t index, size_t storeSize) {
+  const VARIABLE_INFO* variable = GetVariableRecord(index);
+  if (!variable || variable->size == 0 || IsWrittenWhole(index)) return storeSize;
+  return std::min<size_t>(storeSize, variable->size);
+}
+
+// The driver now holds the edited bytes of these places, as far as the limit reaches.
+void RenewPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places, size_t limit) {
+  for (const auto [offset, width] : places) {
+    if (offset + width <= limit) RenewBaseline(index, offset, width);
   }
 }
 
-// What the changes go over. A UEFI variable that another driver has not made yet is made of what
-// setup showed of it; the board's own are written whole at a save, and a page has none to send.
-// A varstore must answer, or the change cannot be merged and would be lost.
-EFI_STATUS ReadStoreToMerge(uint32_t index, Buffer& stored) {
+// What the changes go over. The board's own variables are written whole at a save, and a page has
+// none to send. A varstore must answer, or the change cannot be merged and would be lost. A UEFI
+// variable that another driver has not made yet, or made before its structure grew, is made up to
+// the size that its form set declares, with the questions' defaults and zeros elsewhere, when a
+// change lies past its end.
+EFI_STATUS ReadStoreToMerge(uint32_t index, const std::vector<VALUE_PLACE>& changed,
+                            Buffer& stored) {
   stored = GetSetupVariable(index);
-  if (stored || IsWrittenWhole(index)) return EFI_SUCCESS;
-  if (!IsEfiVarStore(index)) return EFI_NOT_FOUND;
-  stored = Buffer::Copy(BaselineView(index));
-  const size_t size = std::max(stored.size(), gVariableCache.View(index).size());
-  return stored.Resize(size) && !stored.empty() ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+  if (IsWrittenWhole(index)) return EFI_SUCCESS;
+  if (!IsEfiVarStore(index)) return stored ? EFI_SUCCESS : EFI_NOT_FOUND;
+  const size_t known = stored.size();
+  const bool reachesPast = std::ranges::any_of(
+      changed, [known](const VALUE_PLACE& place) { return place.offset + place.width > known; });
+  if (known != 0 && !reachesPast) return EFI_SUCCESS;
+  const size_t declared = GetVariableRecord(index)->size;
+  const size_t size = declared != 0 ? declared : std::max(known, gVariableCache.View(index).size());
+  if (size <= known) return known != 0 ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
+  if (!stored.Resize(size)) return EFI_OUT_OF_RESOURCES;
+  const ByteView defaults = gStdDefaultsCache.View(index);
+  if (defaults.size() > known) {
+    CopyBytes(stored.Span().subspan(known), defaults.subspan(known));
+  }
+  return EFI_SUCCESS;
 }
 
 // Which of the copy's places hold an edit that its driver has not been sent.
@@ -100,7 +142,7 @@ void FollowStore(uint32_t index, ByteView stored, const std::vector<VALUE_PLACE>
       (entry->size() > copy.size() && !copy.Append(entry->View().subspan(copy.size())))) {
     return;
   }
-  CopyPlaces(copy.Span(), entry->View(), EditedPlaces(index, places));
+  CopyEditedBytes(index, copy.Span(), copy.size(), places);
   *entry = std::move(copy);
   SetBaseline(index, stored);
 }
@@ -149,12 +191,15 @@ EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& pl
   const std::vector<VALUE_PLACE> changed = EditedPlaces(index, places);
   if (changed.empty()) return EFI_SUCCESS;
   Buffer stored;
-  if (const EFI_STATUS status = ReadStoreToMerge(index, stored); IsError(status)) return status;
+  if (const EFI_STATUS status = ReadStoreToMerge(index, changed, stored); IsError(status)) {
+    return status;
+  }
   if (!stored) return EFI_SUCCESS;
-  const bool allFit = CopyPlaces(stored.Span(), gVariableCache.View(index), changed);
+  const size_t limit = GetMergeLimit(index, stored.size());
+  const bool allFit = CopyEditedBytes(index, stored.Span(), limit, changed);
   const EFI_STATUS status = WriteVariableStore(index, stored.View());
   if (IsError(status)) return status;
-  RenewPlaces(index, changed, stored.size());
+  RenewPlaces(index, changed, limit);
   if (!IsWrittenWhole(index)) FollowWrittenStore(index, stored.View());
   return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
 }

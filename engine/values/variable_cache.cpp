@@ -56,6 +56,9 @@ void UpdateSnapshotPageCount() {
   }
 }
 
+// As a question reads it: zero past the entry's end.
+uint8_t ByteAt(ByteView entry, size_t at) { return at < entry.size() ? entry[at] : 0; }
+
 // The bytes of a range that an entry has; fewer, or none, near its end.
 ByteView Range(ByteView entry, size_t offset, size_t width) {
   if (offset >= entry.size()) return {};
@@ -71,7 +74,14 @@ EFI_STATUS FillFromFallback(const VARIABLE_CACHE& fallback) {
   bool copied = CopyEntry(gVariableCache.privateValues, fallback.privateValues.View());
   for (uint32_t index = 0; index < gVariableCache.entries.size(); ++index) {
     VARIABLE_CACHE_ENTRY& entry = gVariableCache.entries[index];
-    if (entry.empty()) copied &= CopyEntry(entry, fallback.View(index));
+    const ByteView fill = fallback.View(index);
+    if (entry.empty()) {
+      copied &= CopyEntry(entry, fill);
+    } else if (fill.size() > entry.size() && IsEfiVarStore(index) && !IsWrittenWhole(index)) {
+      // Another driver's variable from before its structure grew: a save makes the rest of it
+      // from these bytes, so they are what the questions show there.
+      copied &= entry.Append(fill.subspan(entry.size()));
+    }
   }
   return copied ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
@@ -172,17 +182,25 @@ bool DiffersFromBaseline(uint32_t index, size_t offset, size_t width) {
   if (IsWrittenWhole(index)) return true;
   const ByteView edited = gVariableCache.View(index);
   const ByteView baseline = gBaseline.View(index);
-  if (width == SIZE_MAX) return !SameBytes(edited, baseline);
-  return !SameBytes(Range(edited, offset, width), Range(baseline, offset, width));
+  const size_t end = width == SIZE_MAX ? std::max(edited.size(), baseline.size()) : offset + width;
+  for (size_t at = offset; at < end; ++at) {
+    if (ByteAt(edited, at) != ByteAt(baseline, at)) return true;
+  }
+  return false;
 }
 
 void SetBaseline(uint32_t index, ByteView stored) {
   if (index >= gVariableCache.entries.size() || IsWrittenWhole(index)) return;
   if (gBaseline.entries.size() <= index) gBaseline.entries.resize(gVariableCache.entries.size());
-  CopyEntry(gBaseline.entries[index], stored);
+  VARIABLE_CACHE_ENTRY& entry = gBaseline.entries[index];
+  // Past the end of the store, setup still knows only what it showed.
+  Buffer renewed = Buffer::Copy(stored);
+  if (renewed.size() != stored.size() ||
+      (entry.size() > stored.size() && !renewed.Append(entry.View().subspan(stored.size())))) {
+    return;
+  }
+  entry = std::move(renewed);
 }
-
-ByteView BaselineView(uint32_t index) { return gBaseline.View(index); }
 
 void RenewBaseline(uint32_t index, size_t offset, size_t width) {
   if (index >= gVariableCache.entries.size() || IsWrittenWhole(index)) return;

@@ -57,21 +57,22 @@ void RefreshVariableCacheEntry(uint32_t index);
 
 // What each other driver's store gave when it was read, or took when it was last written: its
 // varstores and its UEFI variables. A driver may act on every configuration that it is sent, and
-// change its store itself, so a save sends it only what differs. Both take the whole entry unless
-// given a range. The variables that are written whole have no baseline: for them
-// DiffersFromBaseline is always true.
+// change its store itself, so a save sends it only what differs. Where a store gave nothing, the
+// baseline is what setup showed, so that only the user's edits differ from it. Bytes are compared
+// one by one, and past the end of the edit entry or of the baseline they are zero, as a question
+// reads them. Both take the whole entry unless given a range. The variables that are written whole
+// have no baseline: for them DiffersFromBaseline is always true.
 bool DiffersFromBaseline(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX);
 // The edit entry's bytes are what the driver now holds.
 void RenewBaseline(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX);
-// The driver now holds these bytes, whatever the edit entry has.
+// The driver now holds these bytes, whatever the edit entry has. Past their end the baseline stays.
 void SetBaseline(uint32_t index, ByteView stored);
-// Empty for a variable without a baseline.
-ByteView BaselineView(uint32_t index);
 
 // The variable through which the forms learn that the save needs a reset (varstore id 0xF017).
 std::optional<uint32_t> FindVariableByStoreId();
 
-// Builds the edit cache anew from the stores. Variables without a value take the fallback's.
+// Builds the edit cache anew from the stores. Variables without a value take the fallback's, and
+// another driver's UEFI variable that is shorter than the fallback's entry takes the rest of it.
 EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* fallback = nullptr);
 void FreeVariableCache();
 

@@ -268,15 +268,200 @@ TEST_P(DriverSaves, AValuePickedAfterAnotherFormSetWasSavedIsWhatIsStored) {
   EXPECT_EQ(RowValue("Choice"), "V0");
 }
 
-INSTANTIATE_TEST_SUITE_P(All, DriverSaves,
-                         testing::Values(SAVE_PATH{"SaveReview", &DriverSaves::SaveReview, true},
-                                         SAVE_PATH{"SaveAndExit", &DriverSaves::SaveAndExit, true},
-                                         SAVE_PATH{"SaveChanges", &DriverSaves::SaveChanges, false},
-                                         SAVE_PATH{"FormSubmitExit", &DriverSaves::Commit, false,
-                                                   EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT},
-                                         SAVE_PATH{"FormApply", &DriverSaves::Commit, false,
-                                                   EFI_BROWSER_ACTION_REQUEST_FORM_APPLY}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const SAVE_PATH kSavePaths[] = {
+    {"SaveReview", &DriverSaves::SaveReview, true},
+    {"SaveAndExit", &DriverSaves::SaveAndExit, true},
+    {"SaveChanges", &DriverSaves::SaveChanges, false},
+    {"FormSubmitExit", &DriverSaves::Commit, false, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT},
+    {"FormApply", &DriverSaves::Commit, false, EFI_BROWSER_ACTION_REQUEST_FORM_APPLY}};
+
+const auto kSavePathName = [](const auto& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(All, DriverSaves, testing::ValuesIn(kSavePaths), kSavePathName);
+
+// Stores of which setup knew nothing, or not all, when it began. Fresh keeps its settings in a UEFI
+// variable of 16 bytes that it leaves to setup to make, with a choice at byte 2, a flag at byte 12
+// that is on by default, another choice at byte 14, and a 2-byte value at byte 15 that runs past
+// the end. Its second form set shows the same variable. Late is a card that has no data yet when
+// setup begins, Made a driver that makes its UEFI variable only later, and Wide keeps a 2-byte
+// number whose high byte is also a choice of its own.
+class StoreMerges : public DriverSaves {
+ protected:
+  void SetUp() override {
+    fresh.emplace(FreshForms(kFreshGuid), FreshStrings(u"Fresh"));
+    fresh->AddFormSet(FreshForms(kFreshMoreGuid), FreshStrings(u"Fresh More"), kFreshMoreGuid);
+    late.emplace(TwoChoices(kLateGuid, ifr::VarStore(1, kLateGuid, "Data", 16)),
+                 FreshStrings(u"Late"));
+    made.emplace(TwoChoices(kMadeGuid, ifr::EfiVarStore(1, kMadeGuid, "Made", 16)),
+                 FreshStrings(u"Made"));
+    wide.emplace(WideForms(), FreshStrings(u"Wide"));
+    wide->block = ifr::Bytes(16);
+    wide->block[0] = 3;
+    for (FormDriver* driver : {&*fresh, &*late, &*made, &*wide}) {
+      driver->onCallback = [](const FormDriver::Call& call) {
+        if (call.action != EFI_BROWSER_ACTION_CHANGED || call.questionId != kCommit) {
+          return EFI_UNSUPPORTED;
+        }
+        *call.request = GetParam().request;
+        return EFI_SUCCESS;
+      };
+    }
+    StartSetup();
+  }
+
+  static ifr::Bytes CommitAction() {
+    return ifr::Ask(IfrOp::Action, {.id = kCommit, .flags = EFI_IFR_FLAG_CALLBACK, .store = 0}, {},
+                    uint16_t{0});
+  }
+
+  static ifr::List Choices() { return {ifr::Option(0), ifr::Option(1)}; }
+
+  static ifr::Bytes FreshForms(const EFI_GUID& formSet) {
+    return ifr::FormSet(
+        formSet,
+        {ifr::EfiVarStore(1, kFreshGuid, "Fresh", 16),
+         ifr::Form(1,
+                   {ifr::OneOf({10, 2}, Choices()), ifr::OneOf({11, 14}, Choices()),
+                    ifr::OneOf({13, 12}, {ifr::Option(0), ifr::Option(1, EFI_IFR_OPTION_DEFAULT)}),
+                    ifr::OneOf({14, 15}, {ifr::Option<uint16_t>(0), ifr::Option<uint16_t>(1)},
+                               ifr::kSizeCode<uint16_t>),
+                    CommitAction()})});
+  }
+
+  // Neither has a default.
+  static ifr::Bytes TwoChoices(const EFI_GUID& formSet, const ifr::Bytes& store) {
+    return ifr::FormSet(formSet,
+                        {store, ifr::Form(1, {ifr::OneOf({10, 0}, Choices()),
+                                              ifr::OneOf({11, 5}, Choices()), CommitAction()})});
+  }
+
+  static ifr::Bytes WideForms() {
+    return ifr::FormSet(
+        kWideGuid, {ifr::VarStore(1, kWideGuid, "Data", 16),
+                    ifr::Form(1, {ifr::Numeric<uint16_t>({15, 0}), ifr::OneOf({11, 1}, Choices()),
+                                  CommitAction()})});
+  }
+
+  static FormDriver::Strings FreshStrings(std::u16string title) {
+    return {{ifr::kFormSetTitle, std::move(title)},
+            {10, u"Choice"},
+            {11, u"Later"},
+            {12, u"Commit"},
+            {13, u"Flag"},
+            {14, u"Wide"},
+            {15, u"Number"},
+            {100, u"V0"},
+            {101, u"V1"}};
+  }
+
+  sim::Bytes Fresh() const { return machine.variables.Get(kFreshVariable, kFreshGuid); }
+
+  static sim::Bytes Bytes(std::initializer_list<std::pair<size_t, uint8_t>> values,
+                          size_t size = 16) {
+    sim::Bytes bytes(size);
+    for (const auto& [at, value] : values) bytes[at] = value;
+    return bytes;
+  }
+
+  static constexpr EFI_GUID kFreshGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000030"_guid;
+  static constexpr EFI_GUID kFreshMoreGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000031"_guid;
+  static constexpr EFI_GUID kLateGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000032"_guid;
+  static constexpr EFI_GUID kMadeGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000033"_guid;
+  static constexpr EFI_GUID kWideGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000034"_guid;
+  static constexpr char16_t kFreshVariable[] = u"Fresh";
+  std::optional<FormDriver> fresh;
+  std::optional<FormDriver> late;
+  std::optional<FormDriver> made;
+  std::optional<FormDriver> wide;
+};
+
+// The first save makes the variable whole, with the flag's default; an edit further in is stored by
+// the next save, also one from the other form set.
+TEST_P(StoreMerges, AVariableNotMadeYetIsMadeAtItsDeclaredSize) {
+  PickAndSave("Fresh", "V1");
+  EXPECT_EQ(Fresh(), Bytes({{2, 1}, {12, 1}}));
+  EXPECT_FALSE(Shows(kSaveFailed));
+  if (GetParam().endsSetup) return;
+  committed = "Fresh More";
+  ShowForm("Fresh More");
+  Choose("Later", "V1");
+  Save();
+  EXPECT_EQ(Fresh(), Bytes({{2, 1}, {12, 1}, {14, 1}}));
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
+// The driver made its variable while setup ran, in the 8 bytes of an older structure: the old bytes
+// stay, and the rest is made as for a new one.
+TEST_P(StoreMerges, AVariableMadeShorterThanDeclaredGrowsToItsSizeForAnEditPastItsEnd) {
+  machine.variables.Set(kFreshVariable, kFreshGuid, Bytes({{0, 7}, {2, 1}}, 8));
+  committed = "Fresh";
+  ShowForm("Fresh");
+  Choose("Later", "V1");
+  Save();
+  EXPECT_EQ(Fresh(), Bytes({{0, 7}, {2, 1}, {12, 1}, {14, 1}}));
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
+// The variable is made with the other edit, and no byte past its declared size is written.
+TEST_P(StoreMerges, AnEditPastTheDeclaredSizeIsReportedAndNotWritten) {
+  committed = "Fresh";
+  ShowForm("Fresh");
+  Choose("Wide", "V1");
+  Choose("Choice", "V1");
+  Save();
+  EXPECT_TRUE(Shows(kSaveFailed));
+  EXPECT_EQ(Fresh(), Bytes({{2, 1}, {12, 1}}));
+}
+
+// The user changes only Later, or only the high byte of Number, and each driver has since changed
+// byte 0 itself: Late answers for the first time, Made has made its variable, and Wide counted.
+TEST_P(StoreMerges, AByteThatNoEditTouchedKeepsWhatTheDriverHoldsNow) {
+  for (const char* formSet : {"Late", "Made"}) {
+    ShowForm(formSet);
+    Choose("Later", "V1");
+  }
+  ShowForm("Wide");
+  Choose("Later", "V1");
+  late->block = Bytes({{0, 2}});
+  machine.variables.Set(u"Made", kMadeGuid, Bytes({{0, 2}}));
+  wide->block[0] = 9;
+  // A form commits only its own edits; any other save sends them all.
+  for (const std::string_view formSet : {"Late", "Made", "Wide"}) {
+    committed = formSet;
+    Save();
+    if (GetParam().request == EFI_BROWSER_ACTION_REQUEST_NONE) break;
+  }
+  EXPECT_EQ(late->block, Bytes({{0, 2}, {5, 1}}));
+  EXPECT_EQ(machine.variables.Get(u"Made", kMadeGuid), Bytes({{0, 2}, {5, 1}}));
+  EXPECT_EQ(wide->block, Bytes({{0, 9}, {1, 1}}));
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StoreMerges, testing::ValuesIn(kSavePaths), kSavePathName);
+
+// Fresh grew its structure, and its variable still has the old 8 bytes when setup begins.
+class GrownStore : public StoreMerges {
+ protected:
+  void SetUp() override {
+    machine.variables.Set(kFreshVariable, kFreshGuid, Bytes({{0, 7}, {2, 1}}, 8));
+    StoreMerges::SetUp();
+  }
+};
+
+// Past the old bytes setup shows the defaults that the variable grows with, and a value that the
+// user picks there is what is stored.
+TEST_P(GrownStore, WhatSetupShowsPastTheEndIsWhatTheVariableGrowsWith) {
+  committed = "Fresh";
+  ShowForm("Fresh");
+  EXPECT_EQ(RowValue("Flag"), "V1");
+  Choose("Flag", "V0");
+  Choose("Later", "V1");
+  Save();
+  EXPECT_EQ(Fresh(), Bytes({{0, 7}, {2, 1}, {14, 1}}));
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GrownStore, testing::ValuesIn(kSavePaths), kSavePathName);
 
 // Three form sets of one driver show one store, two bytes each, and each byte is shown by two of
 // them. A user picks values at random, saves in every way there is, and sees the third form set
