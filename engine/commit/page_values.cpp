@@ -111,7 +111,8 @@ EFI_STATUS ReadStoreToMerge(uint32_t index, const std::vector<VALUE_PLACE>& chan
   const bool reachesPast = std::ranges::any_of(
       changed, [known](const VALUE_PLACE& place) { return place.offset + place.width > known; });
   if (known != 0 && !reachesPast) return EFI_SUCCESS;
-  const size_t declared = GetVariableRecord(index)->size;
+  const VARIABLE_INFO* variable = GetVariableRecord(index);
+  const size_t declared = variable ? variable->size : 0;
   const size_t size = declared != 0 ? declared : std::max(known, gVariableCache.View(index).size());
   if (size <= known) return known != 0 ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
   if (!stored.Resize(size)) return EFI_OUT_OF_RESOURCES;
