@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/commit/legacy_order.h"
 #include "engine/commit/option_orders.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/post_status.h"
@@ -185,6 +186,7 @@ void SetBaseline(uint32_t index, ByteView stored) {
 ByteView BaselineView(uint32_t index) { return gBaseline.View(index); }
 
 void RenewBaseline(uint32_t index, size_t offset, size_t width) {
+  if (index == kLegacyDevOrderVariable) RenewLegacyGroupsBaseline();
   if (index >= gVariableCache.entries.size() || IsWrittenWhole(index)) return;
   if (gBaseline.entries.size() <= index) gBaseline.entries.resize(gVariableCache.entries.size());
   const ByteView edited = gVariableCache.View(index);
@@ -229,6 +231,7 @@ EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* fallback) {
 void FreeVariableCache() {
   gVariableCache = {};
   gBaseline = {};
+  FreeLegacyGroupsBaseline();
   UndoOptionDeletions();
 }
 
