@@ -148,33 +148,44 @@ EFI_STATUS BuildLegacyDeviceGroups() {
   return EFI_SUCCESS;
 }
 
-Buffer OrderLegacyGroupsByBootOrder(ByteView defaults) {
-  if (!GetBbsInfo()) return {};
-  LEGACY_DEV_ORDER unclaimed = ParseLegacyDevOrder(defaults);
+std::vector<LEGACY_DEVICE> ReadCachedBbsDevices(const BOOT_OPTION& option,
+                                                const LEGACY_GROUP& group) {
+  std::vector<uint16_t> known;
+  for (const BBS_DEVICE& device : option.bbsDevices) known.push_back(device.index);
+  return ReadLegacyDevices(group, gBootDisabledMarker, known);
+}
 
-  std::vector<GROUP_ASSIGNMENT> assignments;
-  for (uint16_t number : ReadStoredBootOrder()) {
-    BOOT_OPTION* option = BootOptionByNumber(number);
-    if (!option) return {};
-    if (option->bbsDevices.empty()) continue;
+LEGACY_GROUP* FindGroupOfDevices(std::span<LEGACY_GROUP> groups, const BOOT_OPTION& option,
+                                 uint32_t type, std::span<const LEGACY_GROUP* const> taken) {
+  const auto holdsDevice = [&](const LEGACY_GROUP& group) {
+    if (group.type != type || std::ranges::count(taken, &group) != 0) return false;
+    return std::ranges::any_of(ReadLegacyDevices(group), [&](const LEGACY_DEVICE& device) {
+      return std::ranges::count(option.bbsDevices, device.index, &BBS_DEVICE::index) != 0;
+    });
+  };
+  const auto found = std::ranges::find_if(groups, holdsDevice);
+  return found != groups.end() ? &*found : nullptr;
+}
 
-    const auto holdsFirstDevice = [&](const LEGACY_GROUP& g) {
-      return g.type == option->BbsDeviceType() &&
-             std::ranges::count(g.entries, option->bbsDevices.front().index) != 0;
-    };
-    if (!ClaimGroup(unclaimed.groups, *option, holdsFirstDevice, assignments) &&
-        unclaimed.malformed) {
-      return {};
-    }
+Buffer ApplyLegacyGroupDefaults(ByteView defaults) {
+  Buffer order = GetVariableCacheCopy(kLegacyDevOrderVariable);
+  if (!order) return {};
+  LEGACY_DEV_ORDER defaultGroups = ParseLegacyDevOrder(defaults);
+  std::vector<const LEGACY_GROUP*> taken;
+  for (const BOOT_OPTION& option : gBootOptions) {
+    std::optional<LEGACY_GROUP> group = ReadCachedBbsGroup(option);
+    if (!group) continue;
+    const LEGACY_GROUP* pattern =
+        FindGroupOfDevices(defaultGroups.groups, option, group->type, taken);
+    if (!pattern) continue;
+    taken.push_back(pattern);
+    const std::vector<LEGACY_DEVICE> devices =
+        ArrangeLegacyDevices(ReadCachedBbsDevices(option, *group), ReadLegacyDevices(*pattern));
+    if (devices.size() != group->entries.size()) continue;
+    group->entries = MakeLegacyEntries(devices, gBootDisabledMarker);
+    StoreLegacyGroupEntries(order.Span(), *group);
   }
-
-  Buffer ordered = Buffer::Allocate(defaults.size());
-  if (!ordered) return {};
-  CopyBytes(ordered.Span(), LayOutGroups(assignments));
-  if (!SameBytes(ReadStoredLegacyDevOrder().View(), ordered.View())) {
-    SignalProtocolEvent(kBootOrderChangedEventGuid);
-  }
-  return ordered;
+  return order;
 }
 
 Buffer ReadStoredLegacyDevOrder(uint32_t* attributes) {

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/boot_options/boot_options.h"
 #include "engine/boot_options/legacy_dev_order.h"
@@ -14,9 +16,20 @@
 // agree with each other.
 EFI_STATUS BuildLegacyDeviceGroups();
 
-// For loading defaults: a copy of `defaults` with its groups in the stored boot order. The
-// options' group offsets then refer to that copy. Empty when it cannot be made.
-Buffer OrderLegacyGroupsByBootOrder(ByteView defaults);
+// For loading defaults: a copy of the edited `LegacyDevOrder` in which each option's group has its
+// devices in the order and the state that the group of `defaults` with those devices gives them.
+// The groups keep their places and their devices, so the options' group offsets hold. Empty when
+// there is nothing to edit.
+Buffer ApplyLegacyGroupDefaults(ByteView defaults);
+
+// The devices of an option's group as setup's copy has them.
+std::vector<LEGACY_DEVICE> ReadCachedBbsDevices(const BOOT_OPTION& option,
+                                                const LEGACY_GROUP& group);
+
+// The first group of `groups` that is not taken, is of the type and holds one of the option's
+// devices.
+LEGACY_GROUP* FindGroupOfDevices(std::span<LEGACY_GROUP> groups, const BOOT_OPTION& option,
+                                 uint32_t type, std::span<const LEGACY_GROUP* const> taken = {});
 
 Buffer ReadStoredLegacyDevOrder(uint32_t* attributes = nullptr);
 

@@ -40,3 +40,28 @@ void AppendLegacyGroup(std::vector<uint8_t>& order, const LEGACY_GROUP& group);
 
 // Writes the entries of a group back to where it was parsed from.
 void StoreLegacyGroupEntries(std::span<uint8_t> order, const LEGACY_GROUP& group);
+
+// A device of a group, whatever form the group is in.
+struct LEGACY_DEVICE {
+  uint16_t index;
+  bool disabled;
+
+  bool operator==(const LEGACY_DEVICE&) const = default;
+};
+
+// The group's devices: the enabled ones in its order, then the disabled ones. In setup's copy a
+// `marker` stands for no device in particular; the markers are the `known` devices that the group
+// does not name otherwise.
+std::vector<LEGACY_DEVICE> ReadLegacyDevices(const LEGACY_GROUP& group,
+                                             std::optional<uint16_t> marker = std::nullopt,
+                                             std::span<const uint16_t> known = {});
+
+// The devices of `group` in the order and the state that `pattern` gives them. Those that
+// `pattern` does not name keep their state and follow. No device is added or lost.
+std::vector<LEGACY_DEVICE> ArrangeLegacyDevices(std::span<const LEGACY_DEVICE> group,
+                                                std::span<const LEGACY_DEVICE> pattern);
+
+// The entries of such a list: a disabled device as `marker` in setup's copy, else in the stored
+// form.
+std::vector<uint16_t> MakeLegacyEntries(std::span<const LEGACY_DEVICE> devices,
+                                        std::optional<uint16_t> marker = std::nullopt);

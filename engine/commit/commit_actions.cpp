@@ -7,6 +7,7 @@
 #include "engine/callbacks/callback_context.h"
 #include "engine/callbacks/driver_callbacks.h"
 #include "engine/commit/first_error.h"
+#include "engine/commit/legacy_order.h"
 #include "engine/commit/option_orders.h"
 #include "engine/commit/page_values.h"
 #include "engine/expressions/conditions.h"
@@ -46,7 +47,7 @@ void WriteDefaultSparingPasswords(const CONTROL_INFO& control, ByteView value) {
 
 // An order is replaced as a whole, whichever of its slots the question shows.
 void ReplaceOrder(uint32_t index, ByteView defaults) {
-  Buffer order = index == kLegacyDevOrderVariable ? OrderLegacyGroupsByBootOrder(defaults)
+  Buffer order = index == kLegacyDevOrderVariable ? ApplyLegacyGroupDefaults(defaults)
                                                   : Buffer::Copy(defaults);
   VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
   if (order && entry) *entry = std::move(order);

@@ -104,32 +104,6 @@ EFI_STATUS SaveOptions(const OPTION_KIND& kind) {
   return result.Status();
 }
 
-// Gives the group's markers the devices that they stand for, and lists those devices' paths.
-void NameDisabledDevices(const BOOT_OPTION& option, LEGACY_GROUP& group,
-                         std::vector<uint8_t>& disabledPaths) {
-  const std::optional<BBS_INFO> bbs = GetBbsInfo();
-  for (const BBS_DEVICE& device : option.bbsDevices) {
-    if (std::ranges::count(group.entries, device.index) != 0) continue;
-    const auto slot = std::ranges::find(group.entries, gBootDisabledMarker);
-    if (slot != group.entries.end()) *slot = kLegacyDeviceDisabled | device.index;
-    const ByteView path = bbs ? bbs->DevicePath(device.index) : ByteView{};
-    disabledPaths.insert(disabledPaths.end(), path.begin(), path.end());
-  }
-}
-
-EFI_STATUS WriteLegacyVariables(ByteView order, ByteView disabledPaths) {
-  uint32_t attributes = 0;
-  const Buffer stored = ReadStoredLegacyDevOrder(&attributes);
-  if (!SameBytes(stored.View(), order.first(std::min(order.size(), stored.size())))) {
-    SignalProtocolEvent(kBootOrderChangedEventGuid);
-  }
-  FirstError result;
-  result.Note(Rewrite(u"LegacyDevOrder", kLegacyDevOrderVariableGuid,
-                      stored ? attributes : kStoredRuntimeVariable, order));
-  result.Note(Rewrite(u"DisabledDevs", kBootManagerVariableGuid, kStoredVariable, disabledPaths));
-  return result.Status();
-}
-
 // gCurrentBbsGroup points into the list of boot options.
 template <typename Change>
 void ChangeOptionList(Change change) {
@@ -177,33 +151,6 @@ void UndoDeletions(const OPTION_KIND& kind) {
 EFI_STATUS SaveBootOptions() { return SaveOptions(kBoot); }
 
 EFI_STATUS SaveDriverOptions() { return SaveOptions(kDriver); }
-
-EFI_STATUS SaveLegacyDevOrder() {
-  VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(kLegacyDevOrderVariable);
-  if (!entry) return EFI_SUCCESS;
-  std::vector<uint8_t> edited;
-  std::vector<uint8_t> stored;
-  std::vector<uint8_t> disabledPaths;
-  std::vector<BOOT_OPTION*> placed;
-  for (const uint16_t number : ReadStoredBootOrder()) {
-    BOOT_OPTION* option = BootOptionByNumber(number);
-    if (!option) break;
-    if (!option->IsBbs() || option->bbsDevices.empty() || std::ranges::count(placed, option))
-      continue;
-    std::optional<LEGACY_GROUP> group = ParseLegacyGroup(entry->View(), option->groupOffset);
-    if (!group) break;
-    placed.push_back(option);
-    option->groupOffset = edited.size();
-    AppendLegacyGroup(edited, *group);
-    NameDisabledDevices(*option, *group, disabledPaths);
-    AppendLegacyGroup(stored, *group);
-  }
-  if (placed.empty()) return EFI_SUCCESS;
-  edited.resize(entry->size());
-  stored.resize(entry->size());
-  CopyBytes(entry->Span(), edited);
-  return WriteLegacyVariables(stored, disabledPaths);
-}
 
 EFI_STATUS DeleteBootOption(uint16_t number) {
   if (!LocateProtocol<PostServicesProtocol>()) return EFI_NOT_FOUND;

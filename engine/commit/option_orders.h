@@ -1,4 +1,4 @@
-// Turning the edited boot, driver and legacy orders back into what is stored, and deleting options.
+// Turning the edited boot and driver orders back into what is stored, and deleting options.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 // Each returns the first error that left a changed value unstored.
 EFI_STATUS SaveBootOptions();
 EFI_STATUS SaveDriverOptions();
-EFI_STATUS SaveLegacyDevOrder();
 
 // Takes the option out of the edited order and says so. The next save deletes its variable.
 EFI_STATUS DeleteBootOption(uint16_t number);

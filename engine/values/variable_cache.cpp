@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/commit/legacy_order.h"
 #include "engine/commit/option_orders.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/post_status.h"
@@ -203,6 +204,7 @@ void SetBaseline(uint32_t index, ByteView stored) {
 }
 
 void RenewBaseline(uint32_t index, size_t offset, size_t width) {
+  if (index == kLegacyDevOrderVariable) RenewLegacyGroupsBaseline();
   if (index >= gVariableCache.entries.size() || IsWrittenWhole(index)) return;
   if (gBaseline.entries.size() <= index) gBaseline.entries.resize(gVariableCache.entries.size());
   const ByteView edited = gVariableCache.View(index);
@@ -247,6 +249,7 @@ EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* fallback) {
 void FreeVariableCache() {
   gVariableCache = {};
   gBaseline = {};
+  FreeLegacyGroupsBaseline();
   UndoOptionDeletions();
 }
 

@@ -238,7 +238,9 @@ TEST_F(Commit, DeletingADriverOptionLeavesTheBootOptionOfThatNumber) {
   EXPECT_TRUE(machine.variables.Has(u"Boot0001", EFI_GLOBAL_VARIABLE));
 }
 
-TEST_F(Commit, LegacyGroupsFollowTheBootOrderAndNameTheirDisabledDevices) {
+// The groups keep their places in the variable, whatever the boot order: each option knows where
+// its group is, and the priorities follow the boot order.
+TEST_F(Commit, LegacyGroupsKeepTheirPlacesAndNameTheirDisabledDevices) {
   const auto group = [](uint32_t type, const Order& entries) {
     return Pack(type, uint16_t(2 + 2 * entries.size()), entries);
   };
@@ -261,9 +263,10 @@ TEST_F(Commit, LegacyGroupsFollowTheBootOrderAndNameTheirDisabledDevices) {
 
   ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
   EXPECT_EQ(Stored(u"LegacyDevOrder", kLegacyDevOrderVariableGuid),
-            Pack(group(3, {6}), group(2, {5, 0xFF04})));
-  EXPECT_EQ(Cached(kLegacyDevOrderVariable), Pack(group(3, {6}), group(2, {5, 0xFFFF})));
-  EXPECT_EQ(gBootOptions[0].groupOffset, 8u);
+            Pack(group(2, {5, 0xFF04}), group(3, {6})));
+  EXPECT_EQ(machine.variables.Find(u"LegacyDevOrder", kLegacyDevOrderVariableGuid)->attributes, 3u);
+  EXPECT_EQ(Cached(kLegacyDevOrderVariable), Pack(group(2, {5, 0xFFFF}), group(3, {6})));
+  EXPECT_EQ(gBootOptions[0].groupOffset, 0u);
 }
 
 TEST_F(Commit, UserDefaultsFindTheirVariablesAgain) {

@@ -1,7 +1,8 @@
-// `LegacyDevOrder` and `DisabledDevs`, through everything that reads or edits the groups.
+// `LegacyDevOrder` and `DisabledDevs`, through everything that reads, edits or saves the groups.
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/boot_entries.h"
 #include "engine/boot_options/legacy_bios.h"
+#include "engine/commit/legacy_order.h"
 #include "engine/values/variable_cache.h"
 #include "platform/protocols/boot_variables.h"
 #include "tests/fuzz/pool_watch.h"
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadBootOptions();
   for (size_t i = 0; i < GetBootEntryCount(); ++i) IsBootEntryDisabled(i, true, i % 2 == 0);
   SelectBbsGroup(0);
-  UpdateBbsGroupOrder(gBootDisabledMarker, input.back());
+  if (Buffer edited = UpdateBbsGroupOrder(gBootDisabledMarker, input.back())) {
+    *gVariableCache.Entry(kLegacyDevOrderVariable) = std::move(edited);
+  }
   GetBbsGroupNeighbour(input.back(), size % 2 == 0);
 
   // The variable may also change between the load and a launch.
@@ -36,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrepareBbsPriorities(option, ReadStoredBootOrder());
     if (!option.bbsDevices.empty()) PrioritizeBbsDevice(option.bbsDevices.back());
   }
-  OrderLegacyGroupsByBootOrder(input);
+  ApplyLegacyGroupDefaults(input);
+  SaveLegacyDevOrder();
   // What the next input loads again, so that the pool is left as it was found.
   gBootOptions.clear();
   FreeVariableCache();

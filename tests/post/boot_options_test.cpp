@@ -340,10 +340,11 @@ TEST_F(LegacyOptionsTest, SetupEditsOnlyTheSlotsOfTheCurrentGroup) {
   EXPECT_EQ(GetBbsGroupNeighbour(slot, false), 3);
   EXPECT_EQ(GetBbsGroupNeighbour(slot, true), 1);
 
+  // Defaults are applied to the groups in their places, and nothing is stored yet.
   const Bytes defaultDisks = Group(BBS_HARDDISK, {3, 1});
-  EXPECT_EQ(sim::ToBytes(OrderLegacyGroupsByBootOrder(Pack(defaultDisks, cd)).View()),
+  EXPECT_EQ(sim::ToBytes(ApplyLegacyGroupDefaults(Pack(defaultDisks, cd)).View()),
             Pack(cd, defaultDisks));
-  EXPECT_EQ(machine.handles.TimesInstalled(kBootOrderChangedEventGuid), 1u);
+  EXPECT_EQ(machine.handles.TimesInstalled(kBootOrderChangedEventGuid), 0u);
 }
 
 TEST_F(LegacyOptionsTest, DefaultsBringBackTheBoardsOrdersOfOptionsAndDevices) {
@@ -362,7 +363,8 @@ TEST_F(LegacyOptionsTest, DefaultsBringBackTheBoardsOrdersOfOptionsAndDevices) {
   LoadDefaults(gStdDefaultsCache, nullptr);
   ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
   EXPECT_EQ(BootOrder(), (Numbers{2, 1}));
-  EXPECT_EQ(DevOrder(), Pack(cd, defaultDisks));
+  EXPECT_EQ(DevOrder(), Pack(defaultDisks, cd));
+  EXPECT_EQ(machine.handles.TimesInstalled(kBootOrderChangedEventGuid), 2u);
 }
 
 }  // namespace
