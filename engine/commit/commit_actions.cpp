@@ -107,6 +107,7 @@ EFI_STATUS SaveVariable(uint32_t index, const ValuePlaces& places) {
   if (index == kBootOrderVariable) return SaveBootOptions();
   if (index == kDriverOrderVariable) return SaveDriverOptions();
   if (index == kLegacyDevOrderVariable) return SaveLegacyDevOrder();
+  if (IsOptionCountVariable(index)) return EFI_SUCCESS;  // stored with the options
   // A driver may act on every configuration it is sent, such as making a boot option of it.
   if (gVariableCache.View(index).empty() || !DiffersFromBaseline(index)) return EFI_SUCCESS;
   const EFI_STATUS status = StoreVariable(index, places);

@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "platform/runtime/buffer.h"
 #include "platform/uefi/types.h"
 
-// Each returns the first error that left a changed value unstored.
+// Each returns the first error that left a changed value unstored. The boot and driver options
+// are saved as the user's changes to the edited order, applied onto what the variables hold now,
+// and not at all when the user changed nothing; their counts are stored with them.
 EFI_STATUS SaveBootOptions();
 EFI_STATUS SaveDriverOptions();
 EFI_STATUS SaveLegacyDevOrder();
@@ -16,3 +19,6 @@ void DeleteDriverOption(uint16_t number);
 
 // Brings back the options whose deletion was never saved.
 void UndoOptionDeletions();
+
+// The edited boot or driver order, as it is now, is what setup read from the store.
+void RememberReadOrder(uint32_t index);
