@@ -47,7 +47,7 @@ void WriteDefaultSparingPasswords(const CONTROL_INFO& control, ByteView value) {
 // An order is replaced as a whole, whichever of its slots the question shows.
 void ReplaceOrder(uint32_t index, ByteView defaults) {
   Buffer order = index == kLegacyDevOrderVariable ? OrderLegacyGroupsByBootOrder(defaults)
-                                                  : Buffer::Copy(defaults);
+                                                  : ApplyDefaultOrder(index, defaults);
   VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
   if (order && entry) *entry = std::move(order);
 }

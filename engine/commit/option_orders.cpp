@@ -321,3 +321,17 @@ void RememberReadOrder(uint32_t index) {
     kind->read = ParseOptionOrder(gVariableCache.View(index));
   }
 }
+
+Buffer ApplyDefaultOrder(uint32_t index, ByteView defaults) {
+  const OPTION_KIND* kind = KindOfOrder(index);
+  if (!kind) return {};
+  std::vector<uint16_t> order;
+  const auto add = [&](uint16_t number) {
+    if (FindOption(*kind, number) && !Names(order, number)) order.push_back(number);
+  };
+  std::ranges::for_each(ParseOptionOrder(defaults), add);
+  // The enabled options that the defaults leave out stay enabled, and the disabled ones disabled.
+  std::ranges::for_each(ParseOptionOrder(gVariableCache.View(index)), add);
+  order.resize(kind->options.size(), kind->marker);
+  return Buffer::Copy(BytesOfRange(order));
+}
