@@ -72,16 +72,18 @@ std::vector<uint16_t> ReadStoredOrder(const OPTION_KIND& kind) {
   return ParseOptionOrder(ReadVariable(kind.orderName, EFI_GLOBAL_VARIABLE).View());
 }
 
-// Every option once: those that `order` names, in its order, then the others in list order. Of an
-// edited order, the others are the disabled options, whose markers stand last.
-std::vector<uint16_t> ListInOrder(const OPTION_KIND& kind, std::span<const uint16_t> order) {
+// Every option once: those that `order` names, in its order, then the others as `rest` orders them,
+// and the rest in list order. Of an edited order, the others are the disabled options, whose
+// markers stand last.
+std::vector<uint16_t> ListInOrder(const OPTION_KIND& kind, std::span<const uint16_t> order,
+                                  std::span<const uint16_t> rest = {}) {
   std::vector<uint16_t> listed;
-  for (const uint16_t number : order) {
+  const auto add = [&](uint16_t number) {
     if (FindOption(kind, number) && !Names(listed, number)) listed.push_back(number);
-  }
-  for (const BOOT_OPTION& option : kind.options) {
-    if (!Names(listed, option.number)) listed.push_back(option.number);
-  }
+  };
+  std::ranges::for_each(order, add);
+  std::ranges::for_each(rest, add);
+  for (const BOOT_OPTION& option : kind.options) add(option.number);
   return listed;
 }
 
@@ -162,8 +164,10 @@ void UndoDeletions(const OPTION_KIND& kind) {
 EFI_STATUS SaveOptions(const OPTION_KIND& kind) {
   const std::vector<uint16_t> edited = ParseOptionOrder(gVariableCache.View(kind.orderVariable));
   if (edited.empty() && kind.deleted.empty()) return EFI_SUCCESS;
-  const std::vector<uint16_t> wanted = ListInOrder(kind, edited);
-  const bool reordered = wanted != ListInOrder(kind, kind.read);
+  // The disabled options keep the order that they have in the store.
+  const std::vector<uint16_t> stored = ReadStoredOrder(kind);
+  const std::vector<uint16_t> wanted = ListInOrder(kind, edited, stored);
+  const bool reordered = wanted != ListInOrder(kind, kind.read, stored);
   std::vector<BOOT_OPTION*> switched;
   for (BOOT_OPTION& option : kind.options) {
     if (Names(edited, option.number) != Names(kind.read, option.number))
@@ -186,7 +190,6 @@ EFI_STATUS SaveOptions(const OPTION_KIND& kind) {
     result.Note(SwitchOption(kind, *option, Names(edited, option->number)));
   }
 
-  const std::vector<uint16_t> stored = ReadStoredOrder(kind);
   std::vector<uint16_t> order = stored;
   std::erase_if(order, [&removed](uint16_t number) { return Names(removed, number); });
   if (reordered) {

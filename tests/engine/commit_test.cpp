@@ -252,7 +252,8 @@ TEST_F(Commit, AHiddenOptionSetDisabledIsStoredAndShownDisabled) {
   EXPECT_EQ(ReadCachedBootOrder(), (Order{1, 3, gBootDisabledMarker}));
 }
 
-// Boot0001 and Boot0002 are active, Boot0003 is not, and Driver0001 and Driver0002 are active.
+// Boot0001 and Boot0002 are active, Boot0003 and Boot0004 are not, and Driver0001 and Driver0002
+// are active.
 // While setup runs, another driver, the board or the operating system changes them. A save
 // applies only what the user changed onto what the store holds then.
 struct MEANWHILE {
@@ -269,9 +270,9 @@ TEST_P(CommitMeanwhile, ASaveKeepsWhatOthersChanged) {
   machine.variables.Set(u"Setup", kBoardGuid, {0});
   AddBoardForm({Checkbox({1})});
   for (const uint16_t number : {1, 2}) SetOption(u"Driver", number, LOAD_OPTION_ACTIVE);
-  SetOption(u"Boot", 3, 0);
+  for (const uint16_t number : {3, 4}) SetOption(u"Boot", number, 0);
   AddBootOptions({1, 2});
-  ASSERT_EQ(ReadStoredBootOrder(), (Order{1, 2, 3}));
+  ASSERT_EQ(ReadStoredBootOrder(), (Order{1, 2, 3, 4}));
   GetParam().change(*this);
   const auto changes = [&] { return machine.handles.TimesInstalled(kBootOrderChangedEventGuid); };
 
@@ -299,31 +300,36 @@ TEST_P(CommitMeanwhile, ASaveKeepsWhatOthersChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, CommitMeanwhile,
-    testing::Values(MEANWHILE{"Nothing", [](Commit&) {}, {2, 1, 3}},
+    testing::Values(MEANWHILE{"Nothing", [](Commit&) {}, {2, 1, 3, 4}},
                     MEANWHILE{"OptionAddedFirst",
                               [](Commit& test) {
-                                test.SetOption(u"Boot", 4, LOAD_OPTION_ACTIVE);
-                                test.SetOrder(u"BootOrder", {4, 1, 2, 3});
+                                test.SetOption(u"Boot", 5, LOAD_OPTION_ACTIVE);
+                                test.SetOrder(u"BootOrder", {5, 1, 2, 3, 4});
                               },
-                              {4, 2, 1, 3}},
+                              {5, 2, 1, 3, 4}},
                     MEANWHILE{"OptionDeactivated",
                               [](Commit& test) { test.SetOption(u"Boot", 2, 0); },
-                              {2, 1, 3}},
+                              {2, 1, 3, 4}},
                     MEANWHILE{"OptionActivated",
                               [](Commit& test) { test.SetOption(u"Boot", 3, LOAD_OPTION_ACTIVE); },
-                              {2, 1, 3}},
+                              {2, 1, 3, 4}},
                     MEANWHILE{"OptionDeleted",
                               [](Commit& test) {
                                 test.EraseOption(u"Boot0002");
-                                test.SetOrder(u"BootOrder", {1, 3});
+                                test.SetOrder(u"BootOrder", {1, 3, 4});
                               },
-                              {1, 3}},
+                              {1, 3, 4}},
+                    MEANWHILE{"InactiveOptionsReordered",
+                              [](Commit& test) {
+                                test.SetOrder(u"BootOrder", {1, 2, 4, 3});
+                              },
+                              {2, 1, 4, 3}},
                     MEANWHILE{"DriversChanged",
                               [](Commit& test) {
                                 test.SetOption(u"Driver", 1, 0);
                                 test.SetOrder(u"DriverOrder", {2, 1});
                               },
-                              {2, 1, 3}}),
+                              {2, 1, 3, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commit, DeletingAnOptionTakesEffectWithTheSave) {
