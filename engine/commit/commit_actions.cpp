@@ -47,7 +47,7 @@ void WriteDefaultSparingPasswords(const CONTROL_INFO& control, ByteView value) {
 // An order is replaced as a whole, whichever of its slots the question shows.
 void ReplaceOrder(uint32_t index, ByteView defaults) {
   Buffer order = index == kLegacyDevOrderVariable ? OrderLegacyGroupsByBootOrder(defaults)
-                                                  : ApplyDefaultOrder(index, defaults);
+                                                  : Buffer::Copy(defaults);
   VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
   if (order && entry) *entry = std::move(order);
 }
@@ -57,6 +57,9 @@ void CopyDefault(const CONTROL_INFO& control, const VARIABLE_CACHE& defaults) {
   const size_t offset = GetQuestionOffset(control);
   const size_t width = GetStorageWidth(control.question);
   if (width == 0 || offset + width > entry.size()) return;
+  if (IsOptionOrderVariable(control.variableIndex)) {
+    return ApplyDefaultOrder(control.variableIndex, entry);
+  }
   if (IsConvertedVariable(control.variableIndex)) return ReplaceOrder(control.variableIndex, entry);
   WriteDefaultSparingPasswords(control, entry.subspan(offset, width));
 }

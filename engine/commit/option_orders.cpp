@@ -325,16 +325,17 @@ void RememberReadOrder(uint32_t index) {
   }
 }
 
-Buffer ApplyDefaultOrder(uint32_t index, ByteView defaults) {
+void ApplyDefaultOrder(uint32_t index, ByteView defaults) {
   const OPTION_KIND* kind = KindOfOrder(index);
-  if (!kind) return {};
+  VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
+  if (!kind || !entry) return;
   std::vector<uint16_t> order;
   const auto add = [&](uint16_t number) {
     if (FindOption(*kind, number) && !Names(order, number)) order.push_back(number);
   };
   std::ranges::for_each(ParseOptionOrder(defaults), add);
   // The enabled options that the defaults leave out stay enabled, and the disabled ones disabled.
-  std::ranges::for_each(ParseOptionOrder(gVariableCache.View(index)), add);
+  std::ranges::for_each(ParseOptionOrder(entry->View()), add);
   order.resize(kind->options.size(), kind->marker);
-  return Buffer::Copy(BytesOfRange(order));
+  *entry = Buffer::Copy(BytesOfRange(order));
 }

@@ -23,6 +23,7 @@ void UndoOptionDeletions();
 // The edited boot or driver order, as it is now, is what setup read from the store.
 void RememberReadOrder(uint32_t index);
 
-// The boot or driver order that a default order gives: the options that it names, in its order,
-// then every other option as the edited order has it. Numbers of no option are left out.
-Buffer ApplyDefaultOrder(uint32_t index, ByteView defaults);
+// Replaces the edited boot or driver order by the one that a default order gives: the options that
+// it names, in its order, then every other option as the edited order has it. Numbers of no option
+// are left out.
+void ApplyDefaultOrder(uint32_t index, ByteView defaults);

@@ -27,10 +27,6 @@ struct USER_DEFAULTS_ENTRY {
 #pragma pack(pop)
 static_assert(offsetof(USER_DEFAULTS_ENTRY, name) == 22 && sizeof(USER_DEFAULTS_ENTRY) == 102);
 
-bool IsConvertedOrder(uint32_t index) {
-  return index == kBootOrderVariable || index == kDriverOrderVariable;
-}
-
 // These describe the machine as it is now, not choices of the user.
 constexpr uint32_t kVariablesLeftOut[] = {kUserDefaultsVariable,    kDriveSecurityListVariable,
                                           kBootOrderVariable,       kLegacyDevOrderVariable,
@@ -54,7 +50,8 @@ std::optional<uint32_t> FindDestination(const USER_DEFAULTS_ENTRY& entry) {
   };
   // An order's size is the number of options, which may have changed since.
   if (isNamed(GetVariableRecord(entry.index)) &&
-      (gVariableCache.View(entry.index).size() == entry.size || IsConvertedOrder(entry.index))) {
+      (gVariableCache.View(entry.index).size() == entry.size ||
+       IsOptionOrderVariable(entry.index))) {
     return entry.index;
   }
   for (uint32_t index = 0; const VARIABLE_INFO* variable = GetVariableRecord(index); ++index) {
@@ -69,10 +66,7 @@ std::optional<uint32_t> FindDestination(const USER_DEFAULTS_ENTRY& entry) {
 void RestoreEntry(uint32_t index, ByteView value) {
   VARIABLE_CACHE_ENTRY* destination = gVariableCache.Entry(index);
   if (!destination || index == kDriveSecurityStatusVariable || IsOptionCountVariable(index)) return;
-  if (IsConvertedOrder(index)) {
-    if (Buffer order = ApplyDefaultOrder(index, value)) *destination = std::move(order);
-    return;
-  }
+  if (IsOptionOrderVariable(index)) return ApplyDefaultOrder(index, value);
   const size_t spared = index == kPasswordVariable ? kPasswordFieldsSize : 0;
   if (destination->size() <= spared || value.size() <= spared) return;
   CopyBytes(destination->Span().subspan(spared), value.subspan(spared));
