@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/format_text.h"
 #include "engine/base/hii_strings.h"
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/boot_entries.h"
@@ -106,6 +105,74 @@ EFI_STATUS SwitchOption(const OPTION_KIND& kind, BOOT_OPTION& option, bool activ
   return EFI_SUCCESS;
 }
 
+// Gives the group's markers the devices that they stand for, and lists those devices' paths.
+void NameDisabledDevices(const BOOT_OPTION& option, LEGACY_GROUP& group,
+                         std::vector<uint8_t>& disabledPaths) {
+  const std::optional<BBS_INFO> bbs = GetBbsInfo();
+  for (const BBS_DEVICE& device : option.bbsDevices) {
+    if (std::ranges::count(group.entries, device.index) != 0) continue;
+    const auto slot = std::ranges::find(group.entries, gBootDisabledMarker);
+    if (slot != group.entries.end()) *slot = kLegacyDeviceDisabled | device.index;
+    const ByteView path = bbs ? bbs->DevicePath(device.index) : ByteView{};
+    disabledPaths.insert(disabledPaths.end(), path.begin(), path.end());
+  }
+}
+
+EFI_STATUS WriteLegacyVariables(ByteView order, ByteView disabledPaths) {
+  uint32_t attributes = 0;
+  const Buffer stored = ReadStoredLegacyDevOrder(&attributes);
+  if (!SameBytes(stored.View(), order.first(std::min(order.size(), stored.size())))) {
+    SignalProtocolEvent(kBootOrderChangedEventGuid);
+  }
+  FirstError result;
+  result.Note(Rewrite(u"LegacyDevOrder", kLegacyDevOrderVariableGuid,
+                      stored ? attributes : kStoredRuntimeVariable, order));
+  result.Note(Rewrite(u"DisabledDevs", kBootManagerVariableGuid, kStoredVariable, disabledPaths));
+  return result.Status();
+}
+
+// gCurrentBbsGroup points into the list of boot options.
+template <typename Change>
+void ChangeOptionList(Change change) {
+  const auto current = gCurrentBbsGroup ? std::optional(gCurrentBbsGroup->number) : std::nullopt;
+  change();
+  gCurrentBbsGroup = current ? BootOptionByNumber(*current) : nullptr;
+}
+
+EFI_STATUS WriteCount(uint32_t variable, uint16_t count) {
+  return SetVariableValue(variable, 0, sizeof(count), &count);
+}
+
+EFI_STATUS DeleteOption(const OPTION_KIND& kind, uint16_t number) {
+  const auto option = std::ranges::find(kind.options, number, &BOOT_OPTION::number);
+  std::vector<uint16_t> order = ParseOptionOrder(gVariableCache.View(kind.orderVariable));
+  if (option == kind.options.end() || order.empty()) return EFI_NOT_FOUND;
+  ChangeOptionList([&] {
+    kind.deleted.push_back(
+        {static_cast<size_t>(option - kind.options.begin()), std::move(*option)});
+    kind.options.erase(option);
+  });
+  // A disabled option has a marker in place of its number.
+  const auto slot =
+      std::ranges::find(order, std::ranges::count(order, number) ? number : kind.marker);
+  if (slot != order.end()) order.erase(slot);
+  order.resize(kind.options.size(), kind.marker);
+  *gVariableCache.Entry(kind.orderVariable) = Buffer::Copy(BytesOfRange(order));
+  return WriteCount(kind.countVariable, static_cast<uint16_t>(kind.options.size()));
+}
+
+void UndoDeletions(const OPTION_KIND& kind) {
+  for (; !kind.deleted.empty(); kind.deleted.pop_back()) {
+    auto& [position, option] = kind.deleted.back();
+    // The options may have been loaded again in the meantime.
+    if (std::ranges::count(kind.options, option.number, &BOOT_OPTION::number) != 0) continue;
+    ChangeOptionList([&] {
+      const auto at = static_cast<ptrdiff_t>(std::min(position, kind.options.size()));
+      kind.options.insert(kind.options.begin() + at, std::move(option));
+    });
+  }
+}
+
 // The options take the attributes that their variables now hold, and the edited order becomes
 // the stored one, as a fresh read would give it.
 void TakeStoredOrder(const OPTION_KIND& kind) {
@@ -127,34 +194,10 @@ void TakeStoredOrder(const OPTION_KIND& kind) {
   kind.read = std::move(order);
 }
 
-EFI_STATUS WriteCount(uint32_t variable, uint16_t count) {
-  return SetVariableValue(variable, 0, sizeof(count), &count);
-}
-
 // A count is a fact of the machine, which only a deletion changes.
 EFI_STATUS StoreCount(uint32_t variable, uint16_t count, bool changed) {
   WriteCount(variable, count);
   return changed ? SetSetupVariable(variable, BytesOf(count)) : EFI_SUCCESS;
-}
-
-// gCurrentBbsGroup points into the list of boot options.
-template <typename Change>
-void ChangeOptionList(Change change) {
-  const auto current = gCurrentBbsGroup ? std::optional(gCurrentBbsGroup->number) : std::nullopt;
-  change();
-  gCurrentBbsGroup = current ? BootOptionByNumber(*current) : nullptr;
-}
-
-void UndoDeletions(const OPTION_KIND& kind) {
-  for (; !kind.deleted.empty(); kind.deleted.pop_back()) {
-    auto& [position, option] = kind.deleted.back();
-    // The options may have been loaded again in the meantime.
-    if (std::ranges::count(kind.options, option.number, &BOOT_OPTION::number) != 0) continue;
-    ChangeOptionList([&] {
-      const auto at = static_cast<ptrdiff_t>(std::min(position, kind.options.size()));
-      kind.options.insert(kind.options.begin() + at, std::move(option));
-    });
-  }
 }
 
 // What the user changed since setup read the order, applied onto what the store holds now: the
@@ -220,50 +263,6 @@ const OPTION_KIND* KindOfOrder(uint32_t index) {
   if (index == kBootOrderVariable) return &kBoot;
   if (index == kDriverOrderVariable) return &kDriver;
   return nullptr;
-}
-
-// Gives the group's markers the devices that they stand for, and lists those devices' paths.
-void NameDisabledDevices(const BOOT_OPTION& option, LEGACY_GROUP& group,
-                         std::vector<uint8_t>& disabledPaths) {
-  const std::optional<BBS_INFO> bbs = GetBbsInfo();
-  for (const BBS_DEVICE& device : option.bbsDevices) {
-    if (std::ranges::count(group.entries, device.index) != 0) continue;
-    const auto slot = std::ranges::find(group.entries, gBootDisabledMarker);
-    if (slot != group.entries.end()) *slot = kLegacyDeviceDisabled | device.index;
-    const ByteView path = bbs ? bbs->DevicePath(device.index) : ByteView{};
-    disabledPaths.insert(disabledPaths.end(), path.begin(), path.end());
-  }
-}
-
-EFI_STATUS WriteLegacyVariables(ByteView order, ByteView disabledPaths) {
-  uint32_t attributes = 0;
-  const Buffer stored = ReadStoredLegacyDevOrder(&attributes);
-  if (!SameBytes(stored.View(), order.first(std::min(order.size(), stored.size())))) {
-    SignalProtocolEvent(kBootOrderChangedEventGuid);
-  }
-  FirstError result;
-  result.Note(Rewrite(u"LegacyDevOrder", kLegacyDevOrderVariableGuid,
-                      stored ? attributes : kStoredRuntimeVariable, order));
-  result.Note(Rewrite(u"DisabledDevs", kBootManagerVariableGuid, kStoredVariable, disabledPaths));
-  return result.Status();
-}
-
-EFI_STATUS DeleteOption(const OPTION_KIND& kind, uint16_t number) {
-  const auto option = std::ranges::find(kind.options, number, &BOOT_OPTION::number);
-  std::vector<uint16_t> order = ParseOptionOrder(gVariableCache.View(kind.orderVariable));
-  if (option == kind.options.end() || order.empty()) return EFI_NOT_FOUND;
-  ChangeOptionList([&] {
-    kind.deleted.push_back(
-        {static_cast<size_t>(option - kind.options.begin()), std::move(*option)});
-    kind.options.erase(option);
-  });
-  // A disabled option has a marker in place of its number.
-  const auto slot =
-      std::ranges::find(order, std::ranges::count(order, number) ? number : kind.marker);
-  if (slot != order.end()) order.erase(slot);
-  order.resize(kind.options.size(), kind.marker);
-  *gVariableCache.Entry(kind.orderVariable) = Buffer::Copy(BytesOfRange(order));
-  return WriteCount(kind.countVariable, static_cast<uint16_t>(kind.options.size()));
 }
 
 }  // namespace
