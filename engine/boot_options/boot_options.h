@@ -40,6 +40,8 @@ struct BOOT_OPTION {
   bool IsActive() const { return (attributes & LOAD_OPTION_ACTIVE) != 0; }
   bool IsHidden() const { return (attributes & LOAD_OPTION_HIDDEN) != 0; }
   bool IsShown() const { return !(gHideBootOptions && IsHidden()); }
+  // The edited orders show a marker in place of such an option.
+  bool IsMarkedDisabled() const { return !IsActive() && IsShown(); }
   bool IsBbs() const;
   uint16_t BbsDeviceType() const;  // of a BBS option
 };

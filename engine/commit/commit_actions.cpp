@@ -58,6 +58,9 @@ void CopyDefault(const CONTROL_INFO& control, const VARIABLE_CACHE& defaults) {
   const size_t offset = GetQuestionOffset(control);
   const size_t width = GetStorageWidth(control.question);
   if (width == 0 || offset + width > entry.size()) return;
+  if (IsOptionOrderVariable(control.variableIndex)) {
+    return ApplyDefaultOrder(control.variableIndex, entry);
+  }
   if (IsConvertedVariable(control.variableIndex)) return ReplaceOrder(control.variableIndex, entry);
   WriteDefaultSparingPasswords(control, entry.subspan(offset, width));
 }
@@ -108,6 +111,7 @@ EFI_STATUS SaveVariable(uint32_t index, const ValuePlaces& places) {
   if (index == kBootOrderVariable) return SaveBootOptions();
   if (index == kDriverOrderVariable) return SaveDriverOptions();
   if (index == kLegacyDevOrderVariable) return SaveLegacyDevOrder();
+  if (IsOptionCountVariable(index)) return EFI_SUCCESS;  // stored with the options
   // A driver may act on every configuration it is sent, such as making a boot option of it.
   if (gVariableCache.View(index).empty() || !DiffersFromBaseline(index)) return EFI_SUCCESS;
   const EFI_STATUS status = StoreVariable(index, places);

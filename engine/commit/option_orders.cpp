@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/base/format_text.h"
 #include "engine/base/hii_strings.h"
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/boot_entries.h"
 #include "engine/boot_options/legacy_bios.h"
+#include "engine/boot_options/option_variables.h"
+#include "engine/boot_options/order_merge.h"
+#include "engine/boot_options/order_slots.h"
 #include "engine/commit/first_error.h"
 #include "engine/commit/message_boxes.h"
 #include "engine/values/variable_cache.h"
+#include "engine/values/variable_store.h"
 #include "platform/protocols/boot_variables.h"
 #include "platform/protocols/post_services.h"
 #include "platform/runtime/byte_reader.h"
@@ -28,22 +31,24 @@ struct OPTION_KIND {
   std::vector<BOOT_OPTION>& options;
   const uint16_t& marker;
   std::vector<DELETED_OPTION>& deleted;  // and not yet saved
+  std::vector<uint16_t>& read;           // the edited order as setup read it
   uint32_t orderVariable;
   uint32_t countVariable;
   const char16_t* orderName;
-  const char16_t* nameFormat;
+  const char16_t* prefix;
 };
 
 std::vector<DELETED_OPTION> gDeletedBootOptions;
 std::vector<DELETED_OPTION> gDeletedDriverOptions;
+std::vector<uint16_t> gReadBootOrder;
+std::vector<uint16_t> gReadDriverOrder;
 
-constexpr OPTION_KIND kBoot{gBootOptions,       gBootDisabledMarker,      gDeletedBootOptions,
-                            kBootOrderVariable, kBootOptionCountVariable, u"BootOrder",
-                            u"Boot%04X"};
+constexpr OPTION_KIND kBoot{
+    gBootOptions,       gBootDisabledMarker,      gDeletedBootOptions, gReadBootOrder,
+    kBootOrderVariable, kBootOptionCountVariable, u"BootOrder",        u"Boot"};
 constexpr OPTION_KIND kDriver{
-    gDriverOptions,       gDriverDisabledMarker,      gDeletedDriverOptions,
-    kDriverOrderVariable, kDriverOptionCountVariable, u"DriverOrder",
-    u"Driver%04X"};
+    gDriverOptions,       gDriverDisabledMarker,      gDeletedDriverOptions, gReadDriverOrder,
+    kDriverOrderVariable, kDriverOptionCountVariable, u"DriverOrder",        u"Driver"};
 
 // A refusal is no failure when the variable holds the value already.
 EFI_STATUS Rewrite(const char16_t* name, const EFI_GUID& vendor, uint32_t attributes,
@@ -53,55 +58,51 @@ EFI_STATUS Rewrite(const char16_t* name, const EFI_GUID& vendor, uint32_t attrib
                                                                                 : status;
 }
 
-EFI_STATUS SaveOptionAttributes(const OPTION_KIND& kind, const BOOT_OPTION& option) {
-  const std::u16string name = FormatText(kind.nameFormat, option.number);
+bool Names(std::span<const uint16_t> order, uint16_t number) {
+  return std::ranges::count(order, number) != 0;
+}
+
+BOOT_OPTION* FindOption(const OPTION_KIND& kind, uint16_t number) {
+  const auto found = std::ranges::find(kind.options, number, &BOOT_OPTION::number);
+  return found == kind.options.end() ? nullptr : &*found;
+}
+
+std::vector<uint16_t> ReadStoredOrder(const OPTION_KIND& kind) {
+  return ParseOptionOrder(ReadVariable(kind.orderName, EFI_GLOBAL_VARIABLE).View());
+}
+
+// Every option once: those that `order` names, in its order, then the others as `rest` orders them,
+// and the rest in list order. Of an edited order, the others are the disabled options, whose
+// markers stand last.
+std::vector<uint16_t> ListInOrder(const OPTION_KIND& kind, std::span<const uint16_t> order,
+                                  std::span<const uint16_t> rest = {}) {
+  std::vector<uint16_t> listed;
+  const auto add = [&](uint16_t number) {
+    if (FindOption(kind, number) && !Names(listed, number)) listed.push_back(number);
+  };
+  std::ranges::for_each(order, add);
+  std::ranges::for_each(rest, add);
+  for (const BOOT_OPTION& option : kind.options) add(option.number);
+  return listed;
+}
+
+// Sets or clears the active bit in what the variable holds now; a variable that has gone since
+// setup read it is not made again.
+EFI_STATUS SwitchOption(const OPTION_KIND& kind, BOOT_OPTION& option, bool active) {
+  const std::u16string name = NameOptionVariable(kind.prefix, option.number).name;
   Buffer value = ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE);
-  if (!WriteAt(value.Span(), 0, option.attributes)) return EFI_SUCCESS;
-  return Rewrite(name.c_str(), EFI_GLOBAL_VARIABLE, kStoredRuntimeVariable, value.View());
-}
-
-// Each marker stands for the next disabled option; one that has none left is dropped.
-std::vector<uint16_t> ReplaceMarkers(const OPTION_KIND& kind, std::span<const uint16_t> edited) {
-  std::vector<uint16_t> order;
-  auto next = kind.options.begin();
-  for (const uint16_t number : edited) {
-    if (number != kind.marker) {
-      order.push_back(number);
-      continue;
-    }
-    next = std::find_if(next, kind.options.end(), [](const BOOT_OPTION& option) {
-      return !option.IsActive() && !option.IsHidden();
-    });
-    if (next != kind.options.end()) order.push_back(next++->number);
+  const std::optional<LOAD_OPTION> stored = ParseLoadOption(value.View());
+  if (!stored) return EFI_SUCCESS;
+  const uint32_t attributes =
+      active ? stored->attributes | LOAD_OPTION_ACTIVE : stored->attributes & ~LOAD_OPTION_ACTIVE;
+  if (attributes != stored->attributes) {
+    WriteAt(value.Span(), 0, attributes);
+    const EFI_STATUS status =
+        Rewrite(name.c_str(), EFI_GLOBAL_VARIABLE, kStoredRuntimeVariable, value.View());
+    if (IsError(status)) return status;
   }
-  return order;
-}
-
-EFI_STATUS SaveOptions(const OPTION_KIND& kind) {
-  std::vector<uint16_t> edited = ParseOptionOrder(gVariableCache.View(kind.orderVariable));
-  if (edited.empty() && kind.deleted.empty()) return EFI_SUCCESS;
-  FirstError result;
-  std::erase_if(kind.deleted, [&](const DELETED_OPTION& deleted) {
-    std::erase(edited, deleted.option.number);
-    const std::u16string name = FormatText(kind.nameFormat, deleted.option.number);
-    const EFI_STATUS status = Rewrite(name.c_str(), EFI_GLOBAL_VARIABLE, 0, {});
-    result.Note(status);
-    return !IsError(status);
-  });
-  for (BOOT_OPTION& option : kind.options) {
-    if (!option.IsHidden()) {
-      option.attributes &= ~LOAD_OPTION_ACTIVE;
-      if (std::ranges::count(edited, option.number) != 0) option.attributes |= LOAD_OPTION_ACTIVE;
-    }
-    result.Note(SaveOptionAttributes(kind, option));
-  }
-  const std::vector<uint16_t> order = ReplaceMarkers(kind, edited);
-  if (kind.orderVariable == kBootOrderVariable && order != ReadStoredBootOrder()) {
-    SignalProtocolEvent(kBootOrderChangedEventGuid);
-  }
-  result.Note(
-      Rewrite(kind.orderName, EFI_GLOBAL_VARIABLE, kStoredRuntimeVariable, BytesOfRange(order)));
-  return result.Status();
+  option.attributes = attributes;
+  return EFI_SUCCESS;
 }
 
 // gCurrentBbsGroup points into the list of boot options.
@@ -146,6 +147,98 @@ void UndoDeletions(const OPTION_KIND& kind) {
   }
 }
 
+// The options take the attributes that their variables now hold, and the edited order becomes
+// the stored one, as a fresh read would give it.
+void TakeStoredOrder(const OPTION_KIND& kind) {
+  for (BOOT_OPTION& option : kind.options) {
+    const std::u16string name = NameOptionVariable(kind.prefix, option.number).name;
+    const Buffer value = ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE);
+    if (const std::optional<LOAD_OPTION> stored = ParseLoadOption(value.View())) {
+      option.attributes = stored->attributes;
+    }
+  }
+  std::vector<uint16_t> order = ListInOrder(kind, ReadStoredOrder(kind));
+  for (uint16_t& number : order) {
+    if (FindOption(kind, number)->IsMarkedDisabled()) number = kind.marker;
+  }
+  MoveMarkedEntriesBack(order, [&kind](uint16_t number) { return number == kind.marker; });
+  if (VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(kind.orderVariable)) {
+    *entry = Buffer::Copy(BytesOfRange(order));
+  }
+  kind.read = std::move(order);
+}
+
+// A count is a fact of the machine, which only a deletion changes.
+EFI_STATUS StoreCount(uint32_t variable, uint16_t count, bool changed) {
+  WriteCount(variable, count);
+  return changed ? SetSetupVariable(variable, BytesOf(count)) : EFI_SUCCESS;
+}
+
+// What the user changed since setup read the order, applied onto what the store holds now: the
+// options deleted, those whose state changed, and the order of all those that setup lists, when
+// that changed. Whatever the user left alone is not written, and options that others added or
+// deleted meanwhile are left as the store has them.
+EFI_STATUS SaveOptions(const OPTION_KIND& kind) {
+  const std::vector<uint16_t> edited = ParseOptionOrder(gVariableCache.View(kind.orderVariable));
+  if (edited.empty() && kind.deleted.empty()) return EFI_SUCCESS;
+  // The disabled options keep the order that they have in the store.
+  const std::vector<uint16_t> stored = ReadStoredOrder(kind);
+  const std::vector<uint16_t> wanted = ListInOrder(kind, edited, stored);
+  const bool reordered = wanted != ListInOrder(kind, kind.read, stored);
+  std::vector<BOOT_OPTION*> switched;
+  for (BOOT_OPTION& option : kind.options) {
+    if (Names(edited, option.number) != Names(kind.read, option.number))
+      switched.push_back(&option);
+  }
+  if (!reordered && switched.empty() && kind.deleted.empty()) return EFI_SUCCESS;
+
+  FirstError result;
+  std::vector<uint16_t> removed;
+  // An option whose deletion is refused stays as it is, where it is.
+  std::erase_if(kind.deleted, [&](const DELETED_OPTION& deleted) {
+    const uint16_t number = deleted.option.number;
+    const std::u16string name = NameOptionVariable(kind.prefix, number).name;
+    const EFI_STATUS status = Rewrite(name.c_str(), EFI_GLOBAL_VARIABLE, 0, {});
+    result.Note(status);
+    if (!IsError(status)) removed.push_back(number);
+    return !IsError(status);
+  });
+  for (BOOT_OPTION* option : switched) {
+    result.Note(SwitchOption(kind, *option, Names(edited, option->number)));
+  }
+
+  std::vector<uint16_t> order = stored;
+  std::erase_if(order, [&removed](uint16_t number) { return Names(removed, number); });
+  if (reordered) {
+    std::vector<uint16_t> moved = wanted;
+    std::erase_if(moved, [&kind](uint16_t number) { return !IsOptionStored(kind.prefix, number); });
+    order = PlaceMovedOptions(order, moved);
+  }
+  if (order != stored) {
+    const EFI_STATUS status =
+        Rewrite(kind.orderName, EFI_GLOBAL_VARIABLE, kStoredRuntimeVariable, BytesOfRange(order));
+    result.Note(status);
+    if (!IsError(status) && kind.orderVariable == kBootOrderVariable) {
+      SignalProtocolEvent(kBootOrderChangedEventGuid);
+    }
+  }
+
+  UndoDeletions(kind);
+  TakeStoredOrder(kind);
+  const bool deleted = !removed.empty();
+  result.Note(StoreCount(kind.countVariable, static_cast<uint16_t>(kind.options.size()), deleted));
+  if (kind.orderVariable == kBootOrderVariable) {
+    result.Note(StoreCount(kBootEntryCountVariable, GetBootEntryCount(), deleted));
+  }
+  return result.Status();
+}
+
+const OPTION_KIND* KindOfOrder(uint32_t index) {
+  if (index == kBootOrderVariable) return &kBoot;
+  if (index == kDriverOrderVariable) return &kDriver;
+  return nullptr;
+}
+
 }  // namespace
 
 EFI_STATUS SaveBootOptions() { return SaveOptions(kBoot); }
@@ -170,4 +263,25 @@ void DeleteDriverOption(uint16_t number) {
 void UndoOptionDeletions() {
   UndoDeletions(kBoot);
   UndoDeletions(kDriver);
+}
+
+void RememberReadOrder(uint32_t index) {
+  if (const OPTION_KIND* kind = KindOfOrder(index)) {
+    kind->read = ParseOptionOrder(gVariableCache.View(index));
+  }
+}
+
+void ApplyDefaultOrder(uint32_t index, ByteView defaults) {
+  const OPTION_KIND* kind = KindOfOrder(index);
+  VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
+  if (!kind || !entry) return;
+  std::vector<uint16_t> order;
+  const auto add = [&](uint16_t number) {
+    if (FindOption(*kind, number) && !Names(order, number)) order.push_back(number);
+  };
+  std::ranges::for_each(ParseOptionOrder(defaults), add);
+  // The enabled options that the defaults leave out stay enabled, and the disabled ones disabled.
+  std::ranges::for_each(ParseOptionOrder(entry->View()), add);
+  order.resize(kind->options.size(), kind->marker);
+  *entry = Buffer::Copy(BytesOfRange(order));
 }

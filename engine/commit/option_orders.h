@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "platform/runtime/buffer.h"
 #include "platform/uefi/types.h"
 
-// Each returns the first error that left a changed value unstored.
+// Each returns the first error that left a changed value unstored. The boot and driver options
+// are saved as the user's changes to the edited order, applied onto what the variables hold now,
+// and not at all when the user changed nothing; their counts are stored with them.
 EFI_STATUS SaveBootOptions();
 EFI_STATUS SaveDriverOptions();
 
@@ -15,3 +18,11 @@ void DeleteDriverOption(uint16_t number);
 
 // Brings back the options whose deletion was never saved.
 void UndoOptionDeletions();
+
+// The edited boot or driver order, as it is now, is what setup read from the store.
+void RememberReadOrder(uint32_t index);
+
+// Replaces the edited boot or driver order by the one that a default order gives: the options that
+// it names, in its order, then every other option as the edited order has it. Numbers of no option
+// are left out.
+void ApplyDefaultOrder(uint32_t index, ByteView defaults);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/base/text.h"
+#include "engine/commit/option_orders.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/setup_data.h"
 #include "engine/model/setup_run.h"
@@ -47,8 +48,10 @@ std::optional<uint32_t> FindDestination(const USER_DEFAULTS_ENTRY& entry) {
   const auto isNamed = [&](const VARIABLE_INFO* variable) {
     return variable && variable->guid == guid && variable->name == name;
   };
+  // An order's size is the number of options, which may have changed since.
   if (isNamed(GetVariableRecord(entry.index)) &&
-      gVariableCache.View(entry.index).size() == entry.size) {
+      (gVariableCache.View(entry.index).size() == entry.size ||
+       IsOptionOrderVariable(entry.index))) {
     return entry.index;
   }
   for (uint32_t index = 0; const VARIABLE_INFO* variable = GetVariableRecord(index); ++index) {
@@ -57,11 +60,13 @@ std::optional<uint32_t> FindDestination(const USER_DEFAULTS_ENTRY& entry) {
   return std::nullopt;
 }
 
-// The passwords and the drives' security state are kept as they are now: defaults saved before a
-// password was set must not clear it.
+// The passwords, the drives' security state and the numbers of options are kept as they are now:
+// defaults saved before a password was set must not clear it. A saved order is applied to the
+// options that exist now.
 void RestoreEntry(uint32_t index, ByteView value) {
   VARIABLE_CACHE_ENTRY* destination = gVariableCache.Entry(index);
-  if (!destination || index == kDriveSecurityStatusVariable) return;
+  if (!destination || index == kDriveSecurityStatusVariable || IsOptionCountVariable(index)) return;
+  if (IsOptionOrderVariable(index)) return ApplyDefaultOrder(index, value);
   const size_t spared = index == kPasswordVariable ? kPasswordFieldsSize : 0;
   if (destination->size() <= spared || value.size() <= spared) return;
   CopyBytes(destination->Span().subspan(spared), value.subspan(spared));

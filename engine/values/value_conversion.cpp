@@ -28,7 +28,7 @@ void MarkDisabledSlots(Buffer* order, BOOT_OPTION* (*findOption)(uint16_t), uint
   if (!order) return;
   for (uint16_t& number : order->As<uint16_t>()) {
     const BOOT_OPTION* option = findOption(number);
-    if (option && !option->IsActive() && !option->IsHidden()) number = marker;
+    if (option && option->IsMarkedDisabled()) number = marker;
   }
 }
 

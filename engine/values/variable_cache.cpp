@@ -176,7 +176,9 @@ void ReloadCacheEntry(VARIABLE_CACHE& cache, uint32_t index) {
   VARIABLE_CACHE_ENTRY* entry = cache.Entry(index);
   if (!stored || !entry) return;
   *entry = std::move(stored);
-  if (&cache == &gVariableCache) RenewBaseline(index);
+  if (&cache != &gVariableCache) return;
+  RenewBaseline(index);
+  RememberReadOrder(index);
 }
 
 bool DiffersFromBaseline(uint32_t index, size_t offset, size_t width) {
@@ -241,6 +243,8 @@ EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* fallback) {
   gVariableCache = std::move(loaded);
   if (fallback) status = FillFromFallback(*fallback);
   MarkDisabledOptions(gVariableCache);
+  RememberReadOrder(kBootOrderVariable);
+  RememberReadOrder(kDriverOrderVariable);
   // A value that a driver did not give comes from the fallback, and is no change either.
   RenewAllBaselines();
   return status;

@@ -28,6 +28,16 @@ inline constexpr uint32_t kDeleteDriverOptionVariable = 25;
 // The password variable begins with the two passwords, which defaults never change.
 inline constexpr size_t kPasswordFieldsSize = 80;
 
+constexpr bool IsOptionOrderVariable(uint32_t index) {
+  return index == kBootOrderVariable || index == kDriverOrderVariable;
+}
+
+// The numbers of options that setup publishes: facts of the machine, saved with the options.
+constexpr bool IsOptionCountVariable(uint32_t index) {
+  return index == kBootOptionCountVariable || index == kBootEntryCountVariable ||
+         index == kDriverOptionCountVariable;
+}
+
 // The variables whose questions see something other than the bytes that are kept.
 constexpr bool IsConvertedVariable(uint32_t index) {
   return index == kLanguageVariable || index == kBootOrderVariable ||

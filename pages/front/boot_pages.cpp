@@ -4,8 +4,9 @@
 
 #include "engine/base/hii_strings.h"
 #include "engine/boot_options/boot_options.h"
-#include "engine/boot_options/option_variables.h"
+#include "engine/boot_options/order_merge.h"
 #include "engine/commit/message_boxes.h"
+#include "engine/commit/option_orders.h"
 #include "engine/values/value_conversion.h"
 #include "engine/values/variable_cache.h"
 #include "pages/front/boot_option_items.h"
@@ -149,50 +150,13 @@ IdList ListLoadedOptions(const IdList& order) {
   return listed;
 }
 
-// The options that `moved` names take its order in their places; the other entries stay. A moved
-// option that the order has lost since the page was opened, as when another driver rewrote or
-// deleted the order, goes in front of the option that follows it in `moved`, or after the last one.
-// `moved` names only options that are still stored.
-IdList PlaceMovedOptions(const IdList& order, const IdList& moved) {
-  const IdList listed = ListLoadedOptions(order);
-  const auto isPlaced = [&listed](uint16_t number) {
-    return std::ranges::count(listed, number) != 0;
-  };
-  IdList placed;
-  auto next = moved.begin();
-  size_t afterMoved = SIZE_MAX;
-  for (auto place = order.begin(); place != order.end(); ++place) {
-    if (!IsFirstLoadedPlace(order, place) || std::ranges::count(moved, *place) == 0) {
-      placed.push_back(*place);
-      continue;
-    }
-    // Every such place takes one placed option, and the lost ones that come before it.
-    for (bool took = false; !took && next != moved.end(); ++next) {
-      took = isPlaced(*next);
-      placed.push_back(*next);
-    }
-    afterMoved = placed.size();
-  }
-  placed.insert(placed.begin() + static_cast<ptrdiff_t>(std::min(afterMoved, placed.size())), next,
-                moved.end());
-  return placed;
-}
-
-// Another driver may have deleted the option's variable while the page was open. Only a store that
-// answers "not found" says so: an option whose variable cannot be read for another reason stays.
-bool IsOptionStored(uint16_t number) {
-  const OPTION_VARIABLE variable = NameOptionVariable(u"Boot", number);
-  size_t size = 0;
-  return gRT->GetVariable(variable.name.c_str(), &EFI_GLOBAL_VARIABLE, nullptr, &size, nullptr) !=
-         EFI_NOT_FOUND;
-}
-
 // Else the next save would put the old order back.
 void StoreInEditCache(const IdList& order) {
   VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(kBootOrderVariable);
   if (!entry) return;
   *entry = Buffer::Copy(BytesOfRange(order));
   MarkDisabledOptions(gVariableCache);
+  RememberReadOrder(kBootOrderVariable);
 }
 
 }  // namespace
@@ -228,8 +192,9 @@ void ShowBootPriorityPage() { ShowPage(State().priorityPage); }
 
 void SaveBootPriorityOrder() {
   IdList moved = std::exchange(State().pendingOrder, {});
-  std::erase_if(moved, [](uint16_t number) { return !IsOptionStored(number); });
+  std::erase_if(moved, [](uint16_t number) { return !IsOptionStored(u"Boot", number); });
   const IdList stored = ReadStoredBootOrder();
+  // The stored order may name options that the page does not list, which keep their places.
   IdList order = moved.empty() ? IdList{} : PlaceMovedOptions(stored, moved);
   if (order == stored) order.clear();
   const bool failed =

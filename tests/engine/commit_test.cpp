@@ -1,5 +1,6 @@
 #include "engine/base/format_text.h"
 #include "engine/boot_options/boot_options.h"
+#include "engine/boot_options/option_variables.h"
 #include "engine/commit/commit_actions.h"
 #include "engine/commit/option_orders.h"
 #include "engine/commit/page_values.h"
@@ -16,6 +17,7 @@ using namespace ifr;
 using sim::Pack;
 using testing::ElementsAre;
 using Order = std::vector<uint16_t>;
+using Names = std::vector<std::string>;
 
 class Commit : public FormsTest {
  protected:
@@ -43,6 +45,34 @@ class Commit : public FormsTest {
 
   static EFI_STATUS Choose(size_t slot, uint16_t number) {
     return SetVariableValue(kBootOrderVariable, slot * 2, 2, &number);
+  }
+
+  // Store changes of others, while setup runs.
+ public:
+  void SetOption(const char16_t* prefix, uint16_t number, uint32_t attributes) {
+    const Bytes path = sim::MakePath({sim::FileNode(u"a")});
+    machine.variables.Set(NameOptionVariable(prefix, number).name, EFI_GLOBAL_VARIABLE,
+                          Pack(attributes, uint16_t(path.size()), u"OS", path));
+  }
+
+  void SetOrder(const char16_t* name, const Order& order) {
+    machine.variables.Set(name, EFI_GLOBAL_VARIABLE, Pack(order));
+  }
+  void EraseOption(const char16_t* name) { machine.variables.Erase(name, EFI_GLOBAL_VARIABLE); }
+
+ protected:
+  // An option, an order or a count of options.
+  bool WroteABootVariable() const {
+    return std::ranges::any_of(machine.variables.writes, [](const std::u16string& name) {
+      return name.starts_with(u"Boot") || name.starts_with(u"Driver");
+    });
+  }
+
+  // The whole store now, to tell what a save changed in it. Each save counts itself in
+  // SetUpdateCountVar.
+  std::vector<sim::Variable> Store() const { return machine.variables.All(); }
+  std::vector<std::string> ChangedSince(const std::vector<sim::Variable>& earlier) const {
+    return machine.variables.ChangedSince(earlier);
   }
 };
 
@@ -180,14 +210,17 @@ TEST_F(Commit, ADisabledBootOptionGoesLastAndLosesItsActiveBit) {
   AddBootOptions({1, 2, 3});
   const auto changes = [&] { return machine.handles.TimesInstalled(kBootOrderChangedEventGuid); };
   machine.variables.writes.clear();
+  auto before = Store();
   ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
   EXPECT_EQ(changes(), 0u);
-  EXPECT_THAT(machine.variables.writes, testing::IsSupersetOf({u"Boot0001", u"Boot0003"}));
+  EXPECT_FALSE(WroteABootVariable());
+  EXPECT_THAT(ChangedSince(before), ElementsAre("SetUpdateCountVar"));
 
   EXPECT_EQ(Choose(3, 1), EFI_INVALID_PARAMETER);
   Choose(0, 3);
   Choose(1, gBootDisabledMarker);
   ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_THAT(ChangedSince(before), ElementsAre("Boot0002", "BootOrder", "SetUpdateCountVar"));
   EXPECT_EQ(ReadStoredBootOrder(), (Order{3, 1, 2}));
   EXPECT_EQ(Stored(u"Boot0002", EFI_GLOBAL_VARIABLE)[0], 0);
   EXPECT_EQ(changes(), 1u);
@@ -195,11 +228,109 @@ TEST_F(Commit, ADisabledBootOptionGoesLastAndLosesItsActiveBit) {
   LoadPreviousValues(false);
   EXPECT_EQ(ReadCachedBootOrder(), (Order{3, 1, gBootDisabledMarker}));
 
-  // A hidden option never takes a marker's slot, which is then left out.
-  BootOptionByNumber(2)->attributes = LOAD_OPTION_HIDDEN;
-  SaveBootOrder();
-  EXPECT_EQ(ReadStoredBootOrder(), (Order{3, 1}));
+  machine.variables.writes.clear();
+  before = Store();
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_FALSE(WroteABootVariable());
+  EXPECT_THAT(ChangedSince(before), ElementsAre("SetUpdateCountVar"));
 }
+
+// Boot0002 is hidden and active. Set Disabled, it loses its active bit and stays in BootOrder,
+// and the order shows it disabled, also when it is read again.
+TEST_F(Commit, AHiddenOptionSetDisabledIsStoredAndShownDisabled) {
+  SetOption(u"Boot", 2, LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN);
+  AddBootOptions({1, 3});
+  ASSERT_EQ(ReadCachedBootOrder(), (Order{2, 1, 3}));
+  const auto before = Store();
+  Choose(0, gBootDisabledMarker);
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_THAT(ChangedSince(before), ElementsAre("Boot0002", "BootOrder", "SetUpdateCountVar"));
+  EXPECT_EQ(ReadStoredBootOrder(), (Order{1, 3, 2}));
+  EXPECT_EQ(sim::Unpack<uint32_t>(Stored(u"Boot0002", EFI_GLOBAL_VARIABLE)), LOAD_OPTION_HIDDEN);
+  EXPECT_EQ(ReadCachedBootOrder(), (Order{1, 3, gBootDisabledMarker}));
+  LoadPreviousValues(false);
+  EXPECT_EQ(ReadCachedBootOrder(), (Order{1, 3, gBootDisabledMarker}));
+}
+
+// Boot0001 and Boot0002 are active, Boot0003 and Boot0004 are not, and Driver0001 and Driver0002
+// are active.
+// While setup runs, another driver, the board or the operating system changes them. A save
+// applies only what the user changed onto what the store holds then.
+struct MEANWHILE {
+  const char* name;
+  std::function<void(Commit&)> change;
+  Order reordered;  // BootOrder after the user swaps the first two options
+};
+
+void PrintTo(const MEANWHILE& meanwhile, std::ostream* out) { *out << meanwhile.name; }
+
+class CommitMeanwhile : public Commit, public testing::WithParamInterface<MEANWHILE> {};
+
+TEST_P(CommitMeanwhile, ASaveKeepsWhatOthersChanged) {
+  machine.variables.Set(u"Setup", kBoardGuid, {0});
+  AddBoardForm({Checkbox({1})});
+  for (const uint16_t number : {1, 2}) SetOption(u"Driver", number, LOAD_OPTION_ACTIVE);
+  for (const uint16_t number : {3, 4}) SetOption(u"Boot", number, 0);
+  AddBootOptions({1, 2});
+  ASSERT_EQ(ReadStoredBootOrder(), (Order{1, 2, 3, 4}));
+  GetParam().change(*this);
+  const auto changes = [&] { return machine.handles.TimesInstalled(kBootOrderChangedEventGuid); };
+
+  // Only another setting.
+  auto before = Store();
+  Set(1, 1);
+  machine.variables.writes.clear();
+  ASSERT_TRUE(SaveChanges(nullptr));
+  EXPECT_THAT(ChangedSince(before), ElementsAre("SetUpdateCountVar", "Setup"));
+  EXPECT_FALSE(WroteABootVariable());
+  EXPECT_EQ(changes(), 0u);
+
+  // The order, on the Boot tab.
+  before = Store();
+  const Order stored = ReadStoredBootOrder();
+  Choose(0, 2);
+  ASSERT_TRUE(SaveChanges(nullptr));
+  EXPECT_EQ(ReadStoredBootOrder(), GetParam().reordered);
+  const bool reordered = GetParam().reordered != stored;
+  const Names changed =
+      reordered ? Names{"BootOrder", "SetUpdateCountVar"} : Names{"SetUpdateCountVar"};
+  EXPECT_EQ(ChangedSince(before), changed);
+  EXPECT_EQ(changes(), reordered ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, CommitMeanwhile,
+    testing::Values(MEANWHILE{"Nothing", [](Commit&) {}, {2, 1, 3, 4}},
+                    MEANWHILE{"OptionAddedFirst",
+                              [](Commit& test) {
+                                test.SetOption(u"Boot", 5, LOAD_OPTION_ACTIVE);
+                                test.SetOrder(u"BootOrder", {5, 1, 2, 3, 4});
+                              },
+                              {5, 2, 1, 3, 4}},
+                    MEANWHILE{"OptionDeactivated",
+                              [](Commit& test) { test.SetOption(u"Boot", 2, 0); },
+                              {2, 1, 3, 4}},
+                    MEANWHILE{"OptionActivated",
+                              [](Commit& test) { test.SetOption(u"Boot", 3, LOAD_OPTION_ACTIVE); },
+                              {2, 1, 3, 4}},
+                    MEANWHILE{"OptionDeleted",
+                              [](Commit& test) {
+                                test.EraseOption(u"Boot0002");
+                                test.SetOrder(u"BootOrder", {1, 3, 4});
+                              },
+                              {1, 3, 4}},
+                    MEANWHILE{"InactiveOptionsReordered",
+                              [](Commit& test) {
+                                test.SetOrder(u"BootOrder", {1, 2, 4, 3});
+                              },
+                              {2, 1, 4, 3}},
+                    MEANWHILE{"DriversChanged",
+                              [](Commit& test) {
+                                test.SetOption(u"Driver", 1, 0);
+                                test.SetOrder(u"DriverOrder", {2, 1});
+                              },
+                              {2, 1, 3, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commit, DeletingAnOptionTakesEffectWithTheSave) {
   AddBootOptions({1, 2});
@@ -219,6 +350,25 @@ TEST_F(Commit, DeletingAnOptionTakesEffectWithTheSave) {
   for (const char16_t* name : {u"Boot0001", u"Boot0002", u"BootOrder"}) {
     EXPECT_FALSE(machine.variables.Has(name, EFI_GLOBAL_VARIABLE));
   }
+}
+
+// The store refuses to delete Boot0002. The save says so, and the option stays as it is, where it
+// is, also after Discard Changes and another save.
+TEST_F(Commit, AnOptionWhoseDeletionIsRefusedStaysAsItIs) {
+  AddBootOptions({1, 2, 3});
+  const auto before = Store();
+  ASSERT_EQ(DeleteBootOption(2), EFI_SUCCESS);
+  machine.variables.RefuseWrites(u"Boot0002");
+  EXPECT_EQ(SaveBootOrder(), EFI_WRITE_PROTECTED);
+  EXPECT_THAT(ChangedSince(before), ElementsAre("SetUpdateCountVar"));
+  EXPECT_EQ(ReadCachedBootOrder(), (Order{1, 2, 3}));
+  EXPECT_EQ(Cached(kBootOptionCountVariable), (Bytes{3, 0}));
+
+  machine.variables.AllowWrites();
+  LoadPreviousValues(false);
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  // Loading previous values works out which secure-boot keys are present.
+  EXPECT_THAT(ChangedSince(before), ElementsAre("SecureVarPresent", "SetUpdateCountVar"));
 }
 
 TEST_F(Commit, DeletingADriverOptionLeavesTheBootOptionOfThatNumber) {
@@ -251,6 +401,9 @@ TEST_F(Commit, LegacyGroupsKeepTheirPlacesAndNameTheirDisabledDevices) {
   };
   addGroup(1, 0, {{4}, {5}});
   addGroup(2, 10, {{6}});
+  for (const char16_t* name : {u"Boot0001", u"Boot0002"}) {
+    machine.variables.Set(name, EFI_GLOBAL_VARIABLE, Pack(LOAD_OPTION_ACTIVE));
+  }
   gBootDisabledMarker = 0xFFFF;
   machine.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, Pack(Order{1, 2}));
   machine.variables.Set(u"LegacyDevOrder", kLegacyDevOrderVariableGuid,

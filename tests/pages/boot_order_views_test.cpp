@@ -9,6 +9,7 @@ namespace {
 using namespace sim::key;
 
 class BootOrderViews;
+class BootOrderSaves;
 
 struct BOOT_VIEW {
   const char* name;
@@ -101,6 +102,72 @@ INSTANTIATE_TEST_SUITE_P(All, BootOrderViews,
                                          BOOT_VIEW{"BootMenu", &BootOrderViews::BootMenu},
                                          BOOT_VIEW{"BootTab", &BootOrderViews::BootTab},
                                          BOOT_VIEW{"FrontPage", &BootOrderViews::FrontPageList}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each puts Three in front of One on one of the pages that order the options, and saves.
+struct BOOT_ORDER_PAGE {
+  const char* name;
+  void (BootOrderSaves::*moveThreeFirst)();
+  bool savesSetup = true;  // else only the order
+};
+
+void PrintTo(const BOOT_ORDER_PAGE& page, std::ostream* out) { *out << page.name; }
+
+class BootOrderSaves : public BriskTest, public testing::WithParamInterface<BOOT_ORDER_PAGE> {
+ protected:
+  BootOrderSaves() {
+    AddOption(1, "One");
+    AddOption(2, "Two");
+    AddOption(3, "Three");
+  }
+
+ public:
+  void BootTab() {
+    machine.Press(F7);
+    OpenForm("Boot");
+    Choose("Boot Option #1", "Three");
+    SaveAndReset();
+  }
+
+  void BriskMode() {
+    DragOnto("Three", "One");
+    SaveAndReset();
+  }
+
+  void FrontPage() {
+    machine.Press(F7);
+    machine.Press(Esc);
+    Click("Ok");
+    MoveFocusTo("Boot Priority", Right);
+    machine.Press(Enter);
+    Wait();
+    DragOnto("Three", "One");
+    machine.Press(Esc);
+    Click("Ok");
+  }
+};
+
+// Another driver deleted Two while setup ran.
+TEST_P(BootOrderSaves, NameNoOptionThatWasDeletedMeanwhile) {
+  Start();
+  machine.variables.Erase(u"Boot0002", EFI_GLOBAL_VARIABLE);
+  machine.variables.Set(u"BootOrder", EFI_GLOBAL_VARIABLE, sim::Pack(uint16_t{1}, uint16_t{3}));
+  const std::vector<sim::Variable> before = machine.variables.All();
+  (this->*GetParam().moveThreeFirst)();
+  EXPECT_EQ(StoredBootOrder(), sim::Pack(uint16_t{3}, uint16_t{1}));
+  // Save & Exit also writes setup's own values, the reset that it makes due, and the count of
+  // saves.
+  const Texts saved = {"BootOrder",         "FPLayoutOrder", "ResetPending",
+                       "SetUpdateCountVar", "Setup",         "StarL"};
+  EXPECT_EQ(machine.variables.ChangedSince(before),
+            GetParam().savesSetup ? saved : Texts{"BootOrder"});
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BootOrderSaves,
+                         testing::Values(BOOT_ORDER_PAGE{"BootTab", &BootOrderSaves::BootTab},
+                                         BOOT_ORDER_PAGE{"BriskMode", &BootOrderSaves::BriskMode},
+                                         BOOT_ORDER_PAGE{"FrontPage", &BootOrderSaves::FrontPage,
+                                                         false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

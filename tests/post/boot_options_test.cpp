@@ -6,9 +6,11 @@
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/boot_entries.h"
 #include "engine/boot_options/legacy_bios.h"
+#include "engine/boot_options/option_variables.h"
 #include "engine/boot_options/order_slots.h"
 #include "engine/callbacks/driver_callbacks.h"
 #include "engine/commit/commit_actions.h"
+#include "engine/commit/user_defaults.h"
 #include "engine/forms/question_fields.h"
 #include "engine/values/default_orders.h"
 #include "engine/values/defaults.h"
@@ -94,6 +96,63 @@ TEST_F(BootOptionsTest, OrderIsRebuiltWithTheInactiveOptionsLast) {
   EXPECT_FALSE(IsBootEntryDisabled(2, false, false));
   EXPECT_FALSE(IsBootEntryDisabled(3, false, true));
 }
+
+// A default order applies to the options of now: those that it names come first, in its order,
+// and every other option follows as it was. Numbers of no option are left out.
+TEST_F(BootOptionsTest, DefaultOrdersKeepTheOptionsThatTheyLeaveOut) {
+  AddFailing(1, "one");
+  AddFailing(2, "two");
+  AddFailing(3, "three", 0);
+  SetGlobal(u"Driver0002", Global(u"Boot0001"));
+  SetGlobal(u"Driver0003", Global(u"Boot0002"));
+  SetGlobal(u"DriverOrder", Pack(Numbers{2, 3}));
+  machine.variables.Set(u"DefaultBootOrder", kDefaultBootOrderGuid, Pack(Numbers{2, 5}));
+  machine.variables.Set(u"DefaultDriverOrder", "DE788BED-B6E2-4290-BDC8-2ABB65D62178"_guid,
+                        Pack(Numbers{3, 1}));
+  Load();
+  ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+  const std::vector<sim::Variable> before = machine.variables.All();
+  LoadDefaults(gStdDefaultsCache, nullptr);
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  // Besides the orders, the board's other defaults, the reset that they are due, and the count of
+  // saves.
+  EXPECT_THAT(machine.variables.ChangedSince(before),
+              testing::ElementsAre("BootOrder", "DriverOrder", "ResetPending", "SetUpdateCountVar",
+                                   "Timeout", "UVOWKESetup"));
+  EXPECT_EQ(BootOrder(), (Numbers{2, 1, 3}));
+  EXPECT_EQ(Global(u"DriverOrder"), Pack(Numbers{3, 2}));
+}
+
+// The user defaults were saved when Driver0001 was the only driver option. Since then it has been
+// deleted, and other driver options have come. Their order and their number stay as they are.
+class UserDefaultsOfAnEarlierBoot : public BootOptionsTest,
+                                    public testing::WithParamInterface<std::vector<uint16_t>> {};
+
+TEST_P(UserDefaultsOfAnEarlierBoot, KeepTheDriverOptionsOfNow) {
+  AddFailing(1, "one");
+  SetGlobal(u"Driver0001", Global(u"Boot0001"));
+  Load();
+  ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+
+  machine.variables.Erase(u"Driver0001", EFI_GLOBAL_VARIABLE);
+  for (const uint16_t number : GetParam()) {
+    SetGlobal(NameOptionVariable(u"Driver", number).name, Global(u"Boot0001"));
+  }
+  ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+  ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+  const std::vector<sim::Variable> before = machine.variables.All();
+  RestoreUserDefaults();
+  EXPECT_EQ(ParseOptionOrder(gVariableCache.View(kDriverOrderVariable)), GetParam());
+  EXPECT_EQ(sim::ToBytes(gVariableCache.View(kDriverOptionCountVariable)),
+            Pack(static_cast<uint16_t>(GetParam().size())));
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_THAT(machine.variables.ChangedSince(before),
+              testing::ElementsAre("ResetPending", "SetUpdateCountVar"));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, UserDefaultsOfAnEarlierBoot,
+                         testing::Values(std::vector<uint16_t>{2}, std::vector<uint16_t>{2, 3}));
 
 TEST_F(BootOptionsTest, MalformedAndForeignVariablesAreSkipped) {
   const Bytes good = AddFailing(0xA, "good");

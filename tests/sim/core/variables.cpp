@@ -1,6 +1,7 @@
 #include "tests/sim/core/variables.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/runtime/byte_reader.h"
 
@@ -46,6 +47,17 @@ const Variable* Variables::Find(std::u16string_view name, const EFI_GUID& guid) 
 Bytes Variables::Get(std::u16string_view name, const EFI_GUID& guid) const {
   const Variable* variable = Find(name, guid);
   return variable != nullptr ? variable->data : Bytes();
+}
+
+std::vector<std::string> Variables::ChangedSince(const std::vector<Variable>& earlier) const {
+  std::set<std::string> changed;
+  for (const Variable& variable : earlier) {
+    if (std::ranges::count(variables_, variable) == 0) changed.insert(ToUtf8(variable.name));
+  }
+  for (const Variable& variable : variables_) {
+    if (std::ranges::count(earlier, variable) == 0) changed.insert(ToUtf8(variable.name));
+  }
+  return {changed.begin(), changed.end()};
 }
 
 void Variables::RefuseWrites(std::u16string_view name, EFI_STATUS status) {

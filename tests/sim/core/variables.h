@@ -36,6 +36,9 @@ class Variables : Pinned {
   // Empty for a variable that does not exist.
   Bytes Get(std::u16string_view name, const EFI_GUID& guid) const;
   const std::vector<Variable>& All() const { return variables_; }
+  // The names of the variables that were made, changed or deleted since the store held `earlier`,
+  // a copy of All(): each once, sorted.
+  std::vector<std::string> ChangedSince(const std::vector<Variable>& earlier) const;
 
   // The names that SetVariable has written or deleted, in order.
   std::vector<std::u16string> writes;
