@@ -1,5 +1,6 @@
 // What a save makes of the legacy device groups, while others change them and the boot order.
 #include <algorithm>
+#include <string_view>
 #include <tuple>
 
 #include "engine/boot_options/boot_options.h"
@@ -201,7 +202,9 @@ TEST_P(LegacySave, SendsOnlyTheUsersChangeOntoWhatIsStored) {
   if (save.bootOrderMeanwhile.empty()) {
     EXPECT_EQ(ChangeEvents(), written ? 1u : 0u);
   }
-  EXPECT_EQ(Shows(kSaveFailed), save.refused != nullptr);
+  // The boot order is written only when the user moves a boot option, which these edits do not.
+  const bool fails = save.refused && std::u16string_view(save.refused) != u"BootOrder";
+  EXPECT_EQ(Shows(kSaveFailed), fails);
 
   // What was saved is no change for the next save.
   if (save.refused) return;
@@ -271,9 +274,7 @@ TEST_F(LegacySaves, DefaultsOrderEveryGroup) {
   Confirm(F5);
   ConfirmExitItem("Save Changes");
   EXPECT_EQ(DevOrder(), kBoardOrder);
-  // The defaults of the boot order are not this test's subject.
-  EXPECT_THAT(ChangedVariables({u"BootOrder", u"Boot0001", u"Boot0002"}),
-              UnorderedElementsAreArray(Names{u"LegacyDevOrder"}));
+  EXPECT_THAT(ChangedVariables(), UnorderedElementsAreArray(Names{u"LegacyDevOrder"}));
   EXPECT_EQ(DevOrderWrites(), 1u);
   EXPECT_FALSE(Shows(kSaveFailed));
 }
