@@ -5,7 +5,6 @@
 #include "engine/base/hii_strings.h"
 #include "engine/boot_options/bbs_groups.h"
 #include "engine/boot_options/boot_entries.h"
-#include "engine/boot_options/legacy_bios.h"
 #include "engine/boot_options/option_variables.h"
 #include "engine/boot_options/order_merge.h"
 #include "engine/boot_options/order_slots.h"
