@@ -18,7 +18,20 @@ struct BOOT_VIEW {
 
 void PrintTo(const BOOT_VIEW& view, std::ostream* out) { *out << view.name; }
 
-class BootOrderViews : public BriskTest, public testing::WithParamInterface<BOOT_VIEW> {
+class BootOrderTest : public BriskTest {
+ protected:
+  // Opens the front page's Boot Priority list, starting from Brisk Mode.
+  void OpenBootPriority() {
+    machine.Press(F7);
+    machine.Press(Esc);
+    Click("Ok");
+    MoveFocusTo("Boot Priority", Right);
+    machine.Press(Enter);
+    Wait();
+  }
+};
+
+class BootOrderViews : public BootOrderTest, public testing::WithParamInterface<BOOT_VIEW> {
  protected:
   // Two options with one description and one path, as a network boot driver makes them, and a disk.
   BootOrderViews() {
@@ -71,12 +84,7 @@ class BootOrderViews : public BriskTest, public testing::WithParamInterface<BOOT
   }
 
   Texts FrontPageList() {
-    machine.Press(F7);
-    machine.Press(Esc);
-    Click("Ok");
-    MoveFocusTo("Boot Priority", Right);
-    machine.Press(Enter);
-    Wait();
+    OpenBootPriority();
     return ItemTexts(FindList(WidgetKind::HorizontalScroll));
   }
 };
@@ -113,7 +121,7 @@ struct BOOT_ORDER_PAGE {
 
 void PrintTo(const BOOT_ORDER_PAGE& page, std::ostream* out) { *out << page.name; }
 
-class BootOrderSaves : public BriskTest, public testing::WithParamInterface<BOOT_ORDER_PAGE> {
+class BootOrderSaves : public BootOrderTest, public testing::WithParamInterface<BOOT_ORDER_PAGE> {
  protected:
   BootOrderSaves() {
     AddOption(1, "One");
@@ -135,12 +143,7 @@ class BootOrderSaves : public BriskTest, public testing::WithParamInterface<BOOT
   }
 
   void FrontPage() {
-    machine.Press(F7);
-    machine.Press(Esc);
-    Click("Ok");
-    MoveFocusTo("Boot Priority", Right);
-    machine.Press(Enter);
-    Wait();
+    OpenBootPriority();
     DragOnto("Three", "One");
     machine.Press(Esc);
     Click("Ok");

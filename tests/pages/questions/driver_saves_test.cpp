@@ -342,16 +342,13 @@ class StoreMerges : public DriverSaves {
                                   CommitAction()})});
   }
 
+  // Card's texts, where byte 1 is a choice of its own, and those of Fresh's two further questions.
   static FormDriver::Strings FreshStrings(std::u16string title) {
-    return {{ifr::kFormSetTitle, std::move(title)},
-            {10, u"Choice"},
-            {11, u"Later"},
-            {12, u"Commit"},
-            {13, u"Flag"},
-            {14, u"Wide"},
-            {15, u"Number"},
-            {100, u"V0"},
-            {101, u"V1"}};
+    FormDriver::Strings strings = Strings(std::move(title));
+    strings[11] = u"Later";
+    strings[14] = u"Wide";
+    strings[15] = u"Number";
+    return strings;
   }
 
   sim::Bytes Fresh() const { return machine.variables.Get(kFreshVariable, kFreshGuid); }
