@@ -36,6 +36,12 @@ bool IsWrittenWhole(uint32_t index) {
                                   IsFrameworkVariable(index) || FindVariableByStoreId() == index);
 }
 
+bool DescribesMachineNow(uint32_t index) {
+  if (index >= gBuiltinSetupData.variables.size()) return false;
+  // As the setup data declares it: what the store gives may carry other attributes.
+  return (gBuiltinSetupData.variables[index].attributes & EFI_VARIABLE_NON_VOLATILE) == 0;
+}
+
 bool IsSameDriverStore(uint32_t index, uint32_t other) {
   const VARIABLE_INFO* first = GetVariableRecord(index);
   const VARIABLE_INFO* second = GetVariableRecord(other);

@@ -14,6 +14,12 @@ bool IsEfiVarStore(uint32_t index);
 // driver's to change too, and is sent only what was edited.
 bool IsWrittenWhole(uint32_t index);
 
+// A variable of the board's own that does not outlive a reset: a fact of the machine as it is now,
+// which the board or setup makes at every boot (counts of options, pages and devices, lists, states
+// of keys and drives), or a command that exists only in setup. Defaults and kept user defaults
+// leave it as it is; only the machine, or setup's own bookkeeping, changes it.
+bool DescribesMachineNow(uint32_t index);
+
 // Whether both are the one varstore of another driver, which config routing finds by its GUID, its
 // name and the device path of its driver: form sets of one driver may each declare it.
 bool IsSameDriverStore(uint32_t index, uint32_t other);
