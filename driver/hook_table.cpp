@@ -6,6 +6,7 @@
 #include "pages/board_hooks/processor_settings.h"
 #include "pages/board_hooks/security_state.h"
 #include "pages/extension/setup_extension.h"
+#include "pages/hardware/performance_mode.h"
 #include "pages/text_overrides/text_overrides.h"
 #include "post/boot/boot_menu.h"
 #include "post/boot/port_labels.h"
@@ -39,7 +40,8 @@ constexpr HOOK_RECORD kHooks[] = {
               NotifyBootStart, CheckOsBootManagerPath>(),
     Implement<HookAfterEfiBoot, NotifyBootReturn>(),
     Implement<HookAfterSaveChanges, IncrementUpdateCount>(),
-    Implement<HookAfterLoadDefaults, SyncSecureBootKeys, UpdatePcrBitmap>(),
+    Implement<HookAfterLoadDefaults, SyncSecureBootKeys, UpdatePcrBitmap,
+              SaveBriskPerformanceModeCache>(),
     Implement<HookPostWaitLoop>(),
     Implement<HookReserved10>(),
     Implement<HookReserved11>(),
@@ -48,9 +50,9 @@ constexpr HOOK_RECORD kHooks[] = {
     Implement<HookEncodePassword, EncodePasswordInPlace>(),
     Implement<HookColorScheme, GetColorScheme>(),
     Implement<HookInvalidKey>(),
-    Implement<HookAfterRestoreUserDefaults>(),
+    Implement<HookAfterRestoreUserDefaults, SaveBriskPerformanceModeCache>(),
     Implement<HookAfterInitDefaultsCaches>(),
-    Implement<HookAfterLoadPreviousValues, SyncSecureBootKeys>(),
+    Implement<HookAfterLoadPreviousValues, SyncSecureBootKeys, SaveBriskPerformanceModeCache>(),
     Implement<HookSetupValueChanged>(),
     Implement<HookShowBbsPopup, ShowGraphicalBbsPopup>(),
     Implement<HookBootBbsPopupSelection, BootFromBbsPopup>(),

@@ -9,7 +9,6 @@
 #include "pages/actions/saving.h"
 #include "pages/brisk/brisk_mode.h"
 #include "pages/front/front_page.h"
-#include "pages/hardware/performance_mode.h"
 #include "pages/model/node_widgets.h"
 #include "pages/popups/message_box_page.h"
 #include "pages/questions/form_navigation.h"
@@ -73,7 +72,6 @@ void OnLoadPreviousValues() {
 
 void OnLoadOptimizedDefaults() {
   RunHookWithArgs(HookLoadDefaults, RunLoadDefaults, gStdDefaultsCache, nullptr);
-  SaveBriskPerformanceModeCache();
   ReloadBriskSettings();
   ShowReloadedFormPage();
 }

@@ -15,5 +15,6 @@ void ApplyBriskPerformanceMode();
 // The mode becomes Customized when the settings were edited since they were last applied or noted.
 void RefreshBriskPerformanceMode();
 
-// Notes the settings as they are, after defaults or previous values were loaded.
+// Notes the settings as they are. Every reload of values (previous values, defaults, user defaults,
+// a profile) runs it, so that the mode brought back with them is not taken for an edit.
 void SaveBriskPerformanceModeCache();

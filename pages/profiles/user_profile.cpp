@@ -4,6 +4,7 @@
 #include "engine/base/hii_strings.h"
 #include "gui/core/ui_system.h"
 #include "pages/flash/file_browser.h"
+#include "pages/hardware/performance_mode.h"
 #include "pages/model/node_widgets.h"
 #include "pages/popups/message_box_page.h"
 #include "pages/popups/text_entry_popup.h"
@@ -87,7 +88,9 @@ class CUserProfilePage {
     if (!profile) return Report(StringId::ProfileUnreadable);
     size_t size = profile.size();
     void* bytes = profile.data();
-    Report(DescribeLoad(callback_(ProfileOperation::Load, &size, &bytes)));
+    const ProfileResult result = callback_(ProfileOperation::Load, &size, &bytes);
+    if (result == ProfileResult::Done) SaveBriskPerformanceModeCache();
+    Report(DescribeLoad(result));
   }
 
   // The bytes come first: a file of that name is replaced only when there is something to write.

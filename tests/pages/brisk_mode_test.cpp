@@ -13,6 +13,8 @@
 #include "platform/protocols/board_item_control.h"
 #include "platform/protocols/hardware_info.h"
 #include "tests/pages/brisk_test.h"
+#include "tests/pages/changed_settings.h"
+#include "tests/pages/user_profile_steps.h"
 
 namespace {
 
@@ -196,6 +198,111 @@ TEST_F(BriskMode, DefaultsDropTheMemoryProfileAndTheMode) {
   EXPECT_TRUE(Shows("Normal"));
   EXPECT_TRUE(Shows("First"));
 }
+
+struct BRISK_RELOAD;
+
+// The store holds Power Saving. Each way of bringing values back after Normal was picked, applied
+// or loaded as a default must leave Brisk Mode on the mode that the values brought back stand for.
+class BriskReloads : public UserProfileSteps<BriskMode>,
+                     public testing::WithParamInterface<BRISK_RELOAD> {
+ public:
+  BriskReloads() {
+    SetSetupByte(SetupByte::kPerformanceMode, 0);
+    SetSetupByte(OverclockingByte::kPowerSaving, 1, VARSTORE_OCMR_SETTINGS_NAME,
+                 OCMR_SETTINGS_VARSTORE_GUID);
+  }
+
+  void NormalThenDiscardChanges() {
+    PickNormalInAdvancedMode();
+    ConfirmExitItem("Discard Changes");
+  }
+  void NormalThenPreviousValues() {
+    PickNormalInAdvancedMode();
+    Confirm(F2);
+  }
+  void DefaultsThenDiscardChanges() {
+    machine.Press(F7);
+    Confirm(F5);
+    ConfirmExitItem("Discard Changes");
+  }
+  void BriskDefaultsThenDiscardChanges() {
+    Click("Default(F5)");
+    Click("Ok");
+    machine.Press(F7);
+    ConfirmExitItem("Discard Changes");
+  }
+  void UserDefaultsAfterNormalWasSaved() {
+    machine.Press(F7);
+    ConfirmExitItem("Save as User Defaults");
+    machine.Press(F7);
+    PickNormalInAdvancedMode();
+    ConfirmExitItem("Save Changes");
+    EXPECT_EQ(Stored(u"Setup").at(SetupByte::kPerformanceMode), 1);
+    ConfirmExitItem("Restore User Defaults");
+  }
+  void ProfileAfterNormal() {
+    machine.Press(F7);
+    OpenForm("Tool", {kProfiles});
+    SaveAs(u"saving");
+    Dismiss("BIOS settings saved");
+    Leave();
+    machine.Press(F7);
+    PickNormalInAdvancedMode();
+    OpenForm("Tool", {kProfiles});
+    Load("saving.CMO");
+    Dismiss("BIOS settings loaded successfully!");
+    Leave();
+  }
+
+ private:
+  static constexpr char kProfiles[] = "Zelt User Profile";
+
+  // Leaving Brisk Mode applies the mode.
+  void PickNormalInAdvancedMode() {
+    ClickNextMode();
+    EXPECT_TRUE(Shows("Normal"));
+    machine.Press(F7);
+  }
+};
+
+struct BRISK_RELOAD {
+  const char* name;
+  void (BriskReloads::*steps)();
+  // Beyond Setup and OcSettings as they were, which the steps leave stored.
+  std::vector<std::string> alsoStored;
+};
+
+void PrintTo(const BRISK_RELOAD& reload, std::ostream* out) { *out << reload.name; }
+
+TEST_P(BriskReloads, ShowAndStoreTheModeOfTheValuesBroughtBack) {
+  Start();
+  // The first save also stores what the board works out at each save.
+  machine.Press(F7);
+  ConfirmExitItem("Save Changes");
+  machine.Press(F7);
+  const std::vector<sim::Variable> before = machine.variables.All();
+  (this->*GetParam().steps)();
+  machine.Press(F7);
+  ASSERT_EQ(gCurrentPageNode, gBriskModeRoot);
+  EXPECT_TRUE(Shows("Power Saving"));
+  SaveAndReset();
+  EXPECT_EQ(Stored(u"Setup").at(SetupByte::kPerformanceMode), 0);
+  EXPECT_EQ(ChangedSettings(machine, before), GetParam().alsoStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, BriskReloads,
+    testing::Values(
+        BRISK_RELOAD{"NormalThenDiscardChanges", &BriskReloads::NormalThenDiscardChanges},
+        BRISK_RELOAD{"NormalThenPreviousValues", &BriskReloads::NormalThenPreviousValues},
+        BRISK_RELOAD{"DefaultsThenDiscardChanges", &BriskReloads::DefaultsThenDiscardChanges},
+        BRISK_RELOAD{"BriskDefaultsThenDiscardChanges",
+                     &BriskReloads::BriskDefaultsThenDiscardChanges},
+        BRISK_RELOAD{"UserDefaultsAfterNormalWasSaved",
+                     &BriskReloads::UserDefaultsAfterNormalWasSaved,
+                     {"UserDefaults"}},
+        BRISK_RELOAD{"ProfileAfterNormal", &BriskReloads::ProfileAfterNormal}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BriskMode, TheFaqCardFollowsThePointer) {
   Start();

@@ -23,10 +23,11 @@ class BriskTest : public SetupTest {
   }
   sim::Bytes StoredBootOrder() { return Stored(u"BootOrder", EFI_GLOBAL_VARIABLE); }
 
-  void SetSetupByte(size_t offset, uint8_t value, std::u16string_view name = u"Setup") {
-    sim::Variable variable = *machine.variables.Find(name, UVO_SETUP_VARIABLE_GUID);
+  void SetSetupByte(size_t offset, uint8_t value, std::u16string_view name = u"Setup",
+                    const EFI_GUID& guid = UVO_SETUP_VARIABLE_GUID) {
+    sim::Variable variable = *machine.variables.Find(name, guid);
     variable.data.at(offset) = value;
-    machine.variables.Set(name, UVO_SETUP_VARIABLE_GUID, variable.data, variable.attributes);
+    machine.variables.Set(name, guid, variable.data, variable.attributes);
   }
 
   // Appends an option to `BootOrder`. It comes back at once, and is recorded under its name.

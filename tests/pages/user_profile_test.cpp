@@ -3,7 +3,7 @@
 #include "platform/protocols/setup_extension.h"
 #include "platform/runtime/byte_reader.h"
 #include "platform/uefi/services.h"
-#include "tests/pages/setup_test.h"
+#include "tests/pages/user_profile_steps.h"
 
 namespace {
 
@@ -12,33 +12,7 @@ using namespace sim::key;
 constexpr char kItem[] = "Zelt User Profile";
 constexpr char kNotSaved[] = "failed to save the profile";
 
-class UserProfile : public SetupTest {
- protected:
-  void Dismiss(std::string_view text) {
-    EXPECT_TRUE(Shows(text));
-    machine.Press(Enter);
-  }
-  void SaveAs(std::u16string_view name, sim::Key key = F2) {
-    machine.Press(key);
-    machine.Type(name);
-    machine.Press(Enter);
-  }
-  void Load(std::string_view file) {
-    const Texts texts = ShownTexts();
-    const auto line = std::ranges::find_if(
-        texts, [file](const std::string& text) { return text.ends_with(file); });
-    ASSERT_NE(line, texts.end());
-    Click(*line);
-    Click("Yes");
-  }
-  void Leave() {
-    machine.Press(Esc);
-    Click("Yes");
-    Wait();
-  }
-
-  sim::Drive& usb = machine.AddUsbDrive();
-};
+using UserProfile = UserProfileSteps<SetupTest>;
 
 TEST_F(UserProfile, ALoadGivesTheSavedSettingsBackAndADamagedFileIsRefused) {
   usb.AddFile(u"bad.CMO", sim::Bytes(100, 1));
