@@ -13,13 +13,6 @@
 namespace board {
 namespace {
 
-// Followed by the values of kVariables, back to back. Passwords are not among them.
-struct PROFILE_HEADER {
-  uint32_t crc;  // of all that follows it
-  uint32_t valuesSize;
-  std::array<char, 16> board;
-};
-
 constexpr struct {
   const char16_t* name;
   EFI_GUID guid;
@@ -28,6 +21,20 @@ constexpr struct {
     {VARSTORE_OCMR_SETTINGS_NAME, OCMR_SETTINGS_VARSTORE_GUID},
     {u"VixFan", UVO_SETUP_VARIABLE_GUID},
 };
+
+// Followed by the values of kVariables, back to back. Passwords are not among them.
+struct PROFILE_HEADER {
+  uint32_t crc;  // of all that follows it
+  uint32_t valuesSize;
+  std::array<char, 16> board;
+  // Of each value, in the order of kVariables. A firmware whose variables have other sizes lays
+  // its values out otherwise, even where their total is the same.
+  std::array<uint32_t, std::size(kVariables)> sizes;
+};
+static_assert(offsetof(PROFILE_HEADER, valuesSize) == 4);
+static_assert(offsetof(PROFILE_HEADER, board) == 8);
+static_assert(offsetof(PROFILE_HEADER, sizes) == 24);
+static_assert(sizeof(PROFILE_HEADER) == 36);
 
 std::vector<ByteSpan> FindEditedValues() {
   std::vector<ByteSpan> values;
@@ -43,7 +50,11 @@ std::vector<ByteSpan> FindEditedValues() {
 PROFILE_HEADER MakeHeader() {
   PROFILE_HEADER header{};
   std::ranges::copy(kBoardName, header.board.begin());
-  for (const ByteSpan value : FindEditedValues()) header.valuesSize += value.size();
+  const std::vector<ByteSpan> values = FindEditedValues();
+  for (size_t index = 0; index < values.size(); ++index) {
+    header.sizes[index] = values[index].size();
+    header.valuesSize += values[index].size();
+  }
   return header;
 }
 
@@ -68,11 +79,14 @@ ProfileResult Save(size_t& size, void*& buffer) {
 ProfileResult Load(ByteView profile) {
   ByteReader in(profile);
   const auto header = in.Read<PROFILE_HEADER>();
-  if (!in.Ok() || header.valuesSize != in.Remaining() || header.crc != CalculateCrc(profile))
-    return ProfileResult::Damaged;
+  if (!in.Ok() || header.crc != CalculateCrc(profile)) return ProfileResult::Damaged;
   const PROFILE_HEADER own = MakeHeader();
   if (header.board != own.board) return ProfileResult::OtherPlatform;
-  if (header.valuesSize != own.valuesSize) return ProfileResult::OtherControlVersion;
+  // Laid over these variables, the values of another layout would land shifted. A file that
+  // records no sizes has values where they would stand: its layout is unknown, and it is refused.
+  if (header.sizes != own.sizes) return ProfileResult::OtherControlVersion;
+  if (header.valuesSize != own.valuesSize || in.Remaining() != own.valuesSize)
+    return ProfileResult::Damaged;
   for (const ByteSpan value : FindEditedValues()) CopyBytes(value, in.Bytes(value.size()));
   return ProfileResult::Done;
 }

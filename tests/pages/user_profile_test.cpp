@@ -3,6 +3,7 @@
 #include "platform/protocols/setup_extension.h"
 #include "platform/runtime/byte_reader.h"
 #include "platform/uefi/services.h"
+#include "tests/pages/changed_settings.h"
 #include "tests/pages/user_profile_steps.h"
 
 namespace {
@@ -39,6 +40,63 @@ TEST_F(UserProfile, ALoadGivesTheSavedSettingsBackAndADamagedFileIsRefused) {
   machine.Press(F10);
   EXPECT_TRUE(Shows("Fast Boot [Disabled]->[Enabled]"));
   EXPECT_EQ(usb.OpenFiles(), 0u);
+}
+
+// A profile's head: its CRC, the values' total size, the board, and the size of each value (Setup,
+// OcSettings, VixFan).
+constexpr size_t kSizesAt = 24;
+constexpr size_t kValuesAt = 36;
+
+// Files of a firmware whose variables have other sizes, of the same total, and one that records no
+// sizes at all. Laid over today's variables, their values would land shifted.
+TEST_F(UserProfile, AProfileOfAnotherLayoutIsRefusedAndChangesNothing) {
+  StartSetup();
+  // The first save also stores what the board works out at each save.
+  ConfirmExitItem("Save Changes");
+  const std::vector<sim::Variable> before = machine.variables.All();
+  OpenForm("Boot");
+  Choose("Fast Boot", "Enabled");
+  OpenForm("Tool", {kItem});
+  SaveAs(u"mine");
+  Dismiss("BIOS settings saved");
+  const sim::Bytes saved = usb.ReadFile(u"mine.CMO").value();
+  ASSERT_GT(saved.size(), kValuesAt);
+  const auto withCrc = [](sim::Bytes file) {
+    WriteAt(std::span(file), 0, sim::Crc32(ByteView(file).subspan(sizeof(uint32_t))));
+    return file;
+  };
+  const struct {
+    std::u16string name;
+    std::array<uint32_t, 3> sizes;
+  } kLayouts[] = {
+      {u"shortsetup.CMO", {450, 132, 40}},
+      {u"shortfan.CMO", {458, 128, 36}},
+      {u"shortoc.CMO", {454, 124, 44}},
+  };
+  for (const auto& [name, sizes] : kLayouts) {
+    sim::Bytes file = saved;
+    WriteAt(std::span(file), kSizesAt, sizes);
+    usb.AddFile(name, withCrc(file));
+  }
+  sim::Bytes unsized = saved;
+  unsized.erase(unsized.begin() + kSizesAt, unsized.begin() + kValuesAt);
+  usb.AddFile(u"unsized.CMO", withCrc(unsized));
+  Leave();
+  OpenForm("Boot");
+  Choose("Fast Boot", "Disabled");
+
+  OpenForm("Tool", {kItem});
+  for (const char* file : {"shortsetup.CMO", "shortfan.CMO", "shortoc.CMO", "unsized.CMO"}) {
+    Load(file);
+    Dismiss("(File is not for this control version)");
+  }
+  Leave();
+  OpenForm("Boot");
+  EXPECT_EQ(RowValue("Fast Boot"), "Disabled");
+  machine.Press(F10);
+  Click("Ok");
+  ASSERT_TRUE(machine.Finish());
+  EXPECT_THAT(ChangedSettings(machine, before), testing::IsEmpty());
 }
 
 TEST_F(UserProfile, TheSettingsTextReplacesAnEarlierFile) {
