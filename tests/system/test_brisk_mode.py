@@ -8,7 +8,9 @@ from machine import bootable
 from setup_screen import shows_advanced_mode, shows_popup
 
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
-SATA_MODE, OPEN_BRISK_MODE = 250, 450
+OVERCLOCKING_GUID = "2B6F5D83-97C1-4E0A-8C34-F1A7605E92DB"
+SATA_MODE, OPEN_BRISK_MODE, PERFORMANCE_MODE = 250, 450, 451
+POWER_SAVING = 20  # byte of OcSettings that Power Saving sets
 LOAD_OPTION_HIDDEN = 8
 
 CARD, CANVAS = (0x1B, 0x1F, 0x24), (0x12, 0x15, 0x18)
@@ -89,6 +91,37 @@ def test_the_drive_dragged_to_the_top_boots(board):
 
 def chart_point(degrees, percent):
     return 335 + (degrees * 495 + 50) // 100, 254 + ((100 - percent) * 246 + 50) // 100
+
+
+# The mode's name between its arrows, which the page draws in the mode's colour.
+MODE_CAPTION = (810, 266, 936, 294)
+NEXT_MODE = (949, 280)
+
+
+def shows_power_saving(screen):
+    """By the green of its name, which no other mode's colour has."""
+    return any(g - max(r, b) > 80 for r, g, b in screen.crop(MODE_CAPTION).getdata())
+
+
+def test_previous_values_bring_back_the_mode_that_was_stored(board):
+    change_variable(board, "Setup", {PERFORMANCE_MODE: 0}, guid=SETUP_GUID)
+    change_variable(board, "OcSettings", {POWER_SAVING: 1}, guid=OVERCLOCKING_GUID)
+    enter_brisk_mode(board)
+    board.wait_for_screen(shows_power_saving, "Power Saving")
+    board.click(*NEXT_MODE)
+    board.wait_for_screen(lambda screen: not shows_power_saving(screen), "Normal")
+
+    board.press("f7")
+    board.wait_for_screen(shows_advanced_mode, "Advanced Mode")
+    open_popup(board, "f2")
+    board.press("ret")
+    board.wait_for_screen(shows_advanced_mode, "Advanced Mode")
+    board.press("f7")
+    board.wait_for_screen(is_brisk_mode, "Brisk Mode")
+    board.wait_for_screen(shows_power_saving, "Power Saving")
+    save_and_reset(board)
+    assert board.variables.get("Setup", SETUP_GUID)[PERFORMANCE_MODE] == 0
+    assert board.variables.get("OcSettings", OVERCLOCKING_GUID)[POWER_SAVING] == 1
 
 
 def test_fan_profiles_reach_the_controller_and_the_variable(board):
