@@ -2,6 +2,7 @@
 // of now.
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "engine/base/languages.h"
 #include "platform/protocols/setup_variables.h"
@@ -149,30 +150,45 @@ class Cards : public UserDefaults {
   static constexpr EFI_GUID kCardGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000040"_guid;
 };
 
-// The first card's V1 was kept while it was alone; now the second registers first. Which card the
-// kept value was of, the blob cannot tell, so neither gets it. The rest is restored.
-TEST_F(Cards, KeptValuesOfAStoreNameThatTwoCardsBearGoToNeither) {
+// The cards' choices when the defaults were kept, in the order in which they registered, and how
+// many cards there are now, each with V0.
+struct CARD_COUNTS {
+  const char* name;
+  std::vector<uint8_t> kept;
+  size_t now;
+};
+
+class CardCounts : public Cards, public testing::WithParamInterface<CARD_COUNTS> {};
+
+// Card 1's V1 was kept while it was alone, and now card 2 registers first; or two cards' values
+// were kept, and one card is left. Which card a kept value was of, the blob cannot tell, so no
+// card gets one. The rest is restored.
+TEST_P(CardCounts, KeptValuesOfAStoreNameOfSeveralCardsGoToNone) {
   InEarlierBoot([this] {
-    std::optional<FormDriver> first;
-    AddCard(first, 1);
+    std::vector<std::optional<FormDriver>> cards(GetParam().kept.size());
+    for (size_t card = 0; card < cards.size(); ++card) AddCard(cards[card], GetParam().kept[card]);
     StartSetup();
     KeepWithFastBoot();
   });
-  std::optional<FormDriver> second;
-  std::optional<FormDriver> first;
-  AddCard(second, 0);
-  AddCard(first, 0);
+  std::vector<std::optional<FormDriver>> cards(GetParam().now);
+  for (std::optional<FormDriver>& card : cards) AddCard(card, 0);
   StartSetup();
   Restore();
   EXPECT_TRUE(ToldTheyDoNotFit());
   OpenForm("Boot");
   EXPECT_EQ(RowValue("Fast Boot"), "Enabled");
   ConfirmExitItem("Save Changes");
-  EXPECT_EQ(first->block[0], 0);
-  EXPECT_EQ(second->block[0], 0);
-  EXPECT_EQ(first->routes + second->routes, 0u);
+  for (const std::optional<FormDriver>& card : cards) {
+    EXPECT_EQ(card->block[0], 0);
+    EXPECT_EQ(card->routes, 0u);
+  }
   EXPECT_THAT(Changed(), ElementsAre("ResetPending", "SetUpdateCountVar", "Setup"));
 }
+
+INSTANTIATE_TEST_SUITE_P(All, CardCounts,
+                         testing::Values(CARD_COUNTS{"OneKeptTwoNow", {1}, 2},
+                                         CARD_COUNTS{"TwoKeptOneNow", {0, 1}, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The card withdrew its forms after the defaults were kept and registered them again, under
 // another handle: its store has a new record, which is the one that a save sends.
