@@ -1,9 +1,13 @@
 #include "engine/commit/user_defaults.h"
 
 #include <algorithm>
-#include <optional>
+#include <string>
 
+#include "engine/base/hii_strings.h"
+#include "engine/base/language_table.h"
+#include "engine/base/languages.h"
 #include "engine/base/text.h"
+#include "engine/commit/message_boxes.h"
 #include "engine/commit/option_orders.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/setup_data.h"
@@ -27,10 +31,62 @@ struct USER_DEFAULTS_ENTRY {
 #pragma pack(pop)
 static_assert(offsetof(USER_DEFAULTS_ENTRY, name) == 22 && sizeof(USER_DEFAULTS_ENTRY) == 102);
 
-// These describe the machine as it is now, not choices of the user.
+// An entry as read from the blob.
+struct KEPT_VALUE {
+  uint32_t index;
+  EFI_GUID guid;
+  std::u16string name;
+  ByteView value;
+
+  bool Names(const VARIABLE_INFO& variable) const {
+    return variable.guid == guid && variable.name == name;
+  }
+  bool SameNameAs(const KEPT_VALUE& other) const {
+    return guid == other.guid && name == other.name;
+  }
+};
+
+// Calls `visit` with each entry, up to the first that the blob does not hold whole.
+template <typename Visit>
+void ForEachKeptValue(ByteView blob, Visit visit) {
+  ByteReader in(blob);
+  for (uint32_t count = in.U32(); count > 0; --count) {
+    const auto entry = in.Read<USER_DEFAULTS_ENTRY>();
+    const ByteView value = in.Bytes(entry.size);
+    if (!in.Ok()) return;
+    const ByteView name = BytesOf(entry).subspan(offsetof(USER_DEFAULTS_ENTRY, name));
+    visit(KEPT_VALUE{entry.index, entry.guid, ReadUtf16Field(name), value});
+  }
+}
+
+// The user's defaults are the user's choices: what setup keeps for itself, and the orders, which
+// the options of the machine make, are not among them.
 constexpr uint32_t kVariablesLeftOut[] = {kUserDefaultsVariable,    kDriveSecurityListVariable,
                                           kBootOrderVariable,       kLegacyDevOrderVariable,
                                           kBootOptionCountVariable, kBootEntryCountVariable};
+
+// The machine as it is now: counts of options, pages and devices, the drives' security state and
+// the like. Blobs of an earlier firmware may hold them, but they stay as they are.
+bool KeepsValueOfNow(uint32_t index) {
+  return DescribesMachineNow(index) || index == kDriveSecurityStatusVariable ||
+         IsOptionCountVariable(index);
+}
+
+// A withdrawn form set leaves the records of its variables behind, which no page shows any more;
+// when it comes back under another handle, its stores have new ones.
+bool IsWithdrawn(uint32_t index) {
+  const VARIABLE_INFO* variable = GetVariableRecord(index);
+  const FORMSET_INFO* formSet =
+      variable && variable->hiiHandle ? FindFormSetInfo(variable->hiiHandle) : nullptr;
+  return formSet && !formSet->formSet;
+}
+
+// Records of one name that are one store: a UEFI variable is one by its GUID and name, another
+// driver's varstore is also the driver's.
+bool IsSameStore(uint32_t index, uint32_t other) {
+  return index == other || (IsEfiVarStore(index) && IsEfiVarStore(other)) ||
+         IsSameDriverStore(index, other);
+}
 
 bool AppendEntry(Buffer& blob, uint32_t index, ByteView value) {
   const VARIABLE_INFO& variable = gVariableList[index];
@@ -40,36 +96,90 @@ bool AppendEntry(Buffer& blob, uint32_t index, ByteView value) {
   return blob.Append(BytesOf(entry)) && blob.Append(value);
 }
 
-// The variable may have moved in the list since the defaults were saved.
-std::optional<uint32_t> FindDestination(const USER_DEFAULTS_ENTRY& entry) {
-  const EFI_GUID guid = entry.guid;
-  const std::u16string name =
-      ReadUtf16Field(BytesOf(entry).subspan(offsetof(USER_DEFAULTS_ENTRY, name)));
-  const auto isNamed = [&](const VARIABLE_INFO* variable) {
-    return variable && variable->guid == guid && variable->name == name;
-  };
-  // An order's size is the number of options, which may have changed since.
-  if (isNamed(GetVariableRecord(entry.index)) &&
-      (gVariableCache.View(entry.index).size() == entry.size ||
-       IsOptionOrderVariable(entry.index))) {
-    return entry.index;
-  }
-  for (uint32_t index = 0; const VARIABLE_INFO* variable = GetVariableRecord(index); ++index) {
-    if (isNamed(variable) && variable->size == entry.size) return index;
-  }
-  return std::nullopt;
+enum class Fit {
+  Restore,    // into the destination's edit entry
+  LeftAlone,  // the store is gone, or describes the machine as it is now
+  Unfit,      // the store is there, but the kept value cannot be told to be its own, or its layout
+              // is another now
+};
+
+struct DESTINATION {
+  Fit fit;
+  uint32_t index = 0;
+};
+
+// The blob holds other values of the name than this one, more of them than the store of now has
+// records: they were kept from other stores of the name, and it does not say which is which.
+bool HoldsOtherStoresOfName(ByteView blob, const KEPT_VALUE& kept, size_t records) {
+  size_t named = 0;
+  bool differ = false;
+  ForEachKeptValue(blob, [&](const KEPT_VALUE& other) {
+    if (!other.SameNameAs(kept)) return;
+    ++named;
+    differ = differ || !SameBytes(other.value, kept.value);
+  });
+  return differ && named > records;
 }
 
-// The passwords, the drives' security state and the numbers of options are kept as they are now:
-// defaults saved before a password was set must not clear it. A saved order is applied to the
-// options that exist now.
-void RestoreEntry(uint32_t index, ByteView value) {
+// The variable may have moved in the list since the defaults were kept, and another of the same
+// name may have come.
+DESTINATION FindDestination(const KEPT_VALUE& kept, ByteView blob) {
+  std::vector<uint32_t> records;
+  for (uint32_t index = 0; const VARIABLE_INFO* variable = GetVariableRecord(index); ++index) {
+    if (kept.Names(*variable) && !IsWithdrawn(index)) records.push_back(index);
+  }
+  // An empty value is a variable that had none when the defaults were kept.
+  if (kept.value.empty() || records.empty() || KeepsValueOfNow(records.front())) {
+    return {Fit::LeftAlone};
+  }
+  const bool oneStore = std::ranges::all_of(
+      records, [&](uint32_t index) { return IsSameStore(records.front(), index); });
+  if (!oneStore || HoldsOtherStoresOfName(blob, kept, records.size())) return {Fit::Unfit};
+
+  // An order's size is the number of options, which may have changed since; the language is
+  // restored by its code.
+  const uint32_t keptFrom = kept.index;
+  if (std::ranges::count(records, keptFrom) != 0 &&
+      (gVariableCache.View(keptFrom).size() == kept.value.size() ||
+       IsOptionOrderVariable(keptFrom) || keptFrom == kLanguageVariable)) {
+    return {Fit::Restore, keptFrom};
+  }
+  for (const uint32_t index : records) {
+    if (gVariableList[index].size == kept.value.size()) return {Fit::Restore, index};
+  }
+  return {Fit::Unfit};
+}
+
+// As the language button chooses it: stored at once, and all text follows, as after F2. A language
+// that this firmware lacks is not restored.
+bool RestoreLanguage(ByteView value) {
+  const std::string code(value.begin(), std::ranges::find(value, 0));
+  const auto found = std::ranges::find(gLanguageTable, code, &LANGUAGE_ENTRY::code);
+  if (found == gLanguageTable.end()) return false;
+  const auto choice = static_cast<uint16_t>(found - gLanguageTable.begin());
+  const ByteView cached = gVariableCache.View(kLanguageVariable);
+  if (code != std::string(cached.begin(), std::ranges::find(cached, 0)) &&
+      IsError(SetVariableValue(kLanguageVariable, 0, sizeof(choice), &choice))) {
+    return false;
+  }
+  SetDisplayLanguage(code);
+  return true;
+}
+
+// The passwords are kept as they are now: defaults saved before a password was set must not clear
+// it. A kept order is applied to the options that exist now. False when the value does not fit.
+bool RestoreEntry(uint32_t index, ByteView value) {
   VARIABLE_CACHE_ENTRY* destination = gVariableCache.Entry(index);
-  if (!destination || index == kDriveSecurityStatusVariable || IsOptionCountVariable(index)) return;
-  if (IsOptionOrderVariable(index)) return ApplyDefaultOrder(index, value);
+  if (!destination) return true;
+  if (index == kLanguageVariable) return RestoreLanguage(value);
+  if (IsOptionOrderVariable(index)) {
+    ApplyDefaultOrder(index, value);
+    return true;
+  }
   const size_t spared = index == kPasswordVariable ? kPasswordFieldsSize : 0;
-  if (destination->size() <= spared || value.size() <= spared) return;
+  if (destination->size() <= spared || value.size() <= spared) return true;
   CopyBytes(destination->Span().subspan(spared), value.subspan(spared));
+  return true;
 }
 
 }  // namespace
@@ -81,7 +191,10 @@ EFI_STATUS SaveUserDefaults() {
   Buffer blob = Buffer::Copy(BytesOf(count));
   for (uint32_t index = 0; index < gVariableList.size(); ++index) {
     const ByteView value = gVariableCache.View(index);
-    if (std::ranges::count(kVariablesLeftOut, index) != 0 || value.size() > UINT16_MAX) continue;
+    if (std::ranges::count(kVariablesLeftOut, index) != 0 || DescribesMachineNow(index) ||
+        IsWithdrawn(index) || value.size() > UINT16_MAX) {
+      continue;
+    }
     if (!blob || !AppendEntry(blob, index, value)) return EFI_OUT_OF_RESOURCES;
     ++count;
   }
@@ -97,13 +210,17 @@ EFI_STATUS SaveUserDefaults() {
 void RestoreUserDefaults() {
   const Buffer blob = GetVariableCacheCopy(kUserDefaultsVariable);
   if (blob.empty()) return;
-  ByteReader in(blob.View());
-  for (uint32_t count = in.U32(); count > 0; --count) {
-    const auto entry = in.Read<USER_DEFAULTS_ENTRY>();
-    const ByteView value = in.Bytes(entry.size);
-    if (!in.Ok()) break;
-    if (const std::optional<uint32_t> index = FindDestination(entry)) RestoreEntry(*index, value);
-  }
+  bool allFit = true;
+  ForEachKeptValue(blob.View(), [&](const KEPT_VALUE& kept) {
+    const DESTINATION destination = FindDestination(kept, blob.View());
+    if (destination.fit == Fit::Restore) {
+      allFit = RestoreEntry(destination.index, kept.value) && allFit;
+    } else {
+      allFit = allFit && destination.fit == Fit::LeftAlone;
+    }
+  });
   RunHook(HookAfterRestoreUserDefaults);
   gResetRequired = true;
+  // What does not fit is left as it is now, and not laid over another layout.
+  if (!allFit) ShowNotice(GetString(StringId::Warning), GetString(StringId::UserDefaultsDoNotFit));
 }

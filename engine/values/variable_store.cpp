@@ -38,8 +38,9 @@ bool IsWrittenWhole(uint32_t index) {
 
 bool DescribesMachineNow(uint32_t index) {
   if (index >= gBuiltinSetupData.variables.size()) return false;
-  // As the setup data declares it: what the store gives may carry other attributes.
-  return (gBuiltinSetupData.variables[index].attributes & EFI_VARIABLE_NON_VOLATILE) == 0;
+  // As the setup data declares it: what the store gives may carry other attributes. None declared
+  // are those that a write uses.
+  return (GetAttributes(gBuiltinSetupData.variables[index]) & EFI_VARIABLE_NON_VOLATILE) == 0;
 }
 
 bool IsSameDriverStore(uint32_t index, uint32_t other) {
