@@ -38,8 +38,10 @@ bool IsWrittenWhole(uint32_t index) {
 
 bool DescribesMachineNow(uint32_t index) {
   if (index >= gBuiltinSetupData.variables.size()) return false;
-  // As the setup data declares it: what the store gives may carry other attributes.
-  return (gBuiltinSetupData.variables[index].attributes & EFI_VARIABLE_NON_VOLATILE) == 0;
+  // As the setup data declares it: what the store gives may carry other attributes. A record
+  // without attributes is stored with the usual ones.
+  const uint32_t declared = gBuiltinSetupData.variables[index].attributes;
+  return declared != 0 && (declared & EFI_VARIABLE_NON_VOLATILE) == 0;
 }
 
 bool IsSameDriverStore(uint32_t index, uint32_t other) {
