@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/boot_options/boot_options.h"
 #include "engine/values/variable_cache.h"
 #include "engine/values/variable_indices.h"
