@@ -77,6 +77,8 @@ void LoadControlDefaults(const VARIABLE_CACHE& defaults) {
   ForEachLiveControl([&](const CONTROL_INFO& control) {
     if (!control.question || !LeavesDefaultToSetup(control)) return;
     if (std::ranges::count(kVariablesWithoutDefaults, control.variableIndex) != 0) return;
+    // Such as the number of options, which a deletion may have changed since setup began.
+    if (DescribesMachineNow(control.variableIndex)) return;
     if (!control.defaultIsExpression) return CopyDefault(control, defaults);
     if (!IsConvertedVariable(control.variableIndex)) computed.push_back(&control);
   });

@@ -146,9 +146,8 @@ void UndoDeletions(const OPTION_KIND& kind) {
   }
 }
 
-// The options take the attributes that their variables now hold, and the edited order becomes
-// the stored one, as a fresh read would give it.
-void TakeStoredOrder(const OPTION_KIND& kind) {
+// The options take the attributes that their variables now hold.
+void TakeStoredAttributes(const OPTION_KIND& kind) {
   for (BOOT_OPTION& option : kind.options) {
     const std::u16string name = NameOptionVariable(kind.prefix, option.number).name;
     const Buffer value = ReadVariable(name.c_str(), EFI_GLOBAL_VARIABLE);
@@ -156,7 +155,13 @@ void TakeStoredOrder(const OPTION_KIND& kind) {
       option.attributes = stored->attributes;
     }
   }
-  std::vector<uint16_t> order = ListInOrder(kind, ReadStoredOrder(kind));
+}
+
+// The edited order becomes `stored`, laid onto the options that setup lists: each of them once,
+// the enabled ones as `stored` orders them and a marker for each disabled one. Numbers of no
+// option are left out: those options are loaded at the next boot.
+void TakeOrder(const OPTION_KIND& kind, std::span<const uint16_t> stored) {
+  std::vector<uint16_t> order = ListInOrder(kind, stored);
   for (uint16_t& number : order) {
     if (FindOption(kind, number)->IsMarkedDisabled()) number = kind.marker;
   }
@@ -165,6 +170,23 @@ void TakeStoredOrder(const OPTION_KIND& kind) {
     *entry = Buffer::Copy(BytesOfRange(order));
   }
   kind.read = std::move(order);
+}
+
+// As a fresh read would give it.
+void TakeStoredOrder(const OPTION_KIND& kind) {
+  TakeStoredAttributes(kind);
+  TakeOrder(kind, ReadStoredOrder(kind));
+}
+
+// The edit cache holds the order as it was loaded from the store.
+void TakeLoadedOrder(const OPTION_KIND& kind) {
+  // Before the options are loaded there is nothing to lay the order onto.
+  if (kind.options.empty()) {
+    kind.read = ParseOptionOrder(gVariableCache.View(kind.orderVariable));
+    return;
+  }
+  TakeStoredAttributes(kind);
+  TakeOrder(kind, ParseOptionOrder(gVariableCache.View(kind.orderVariable)));
 }
 
 // A count is a fact of the machine, which only a deletion changes.
@@ -270,17 +292,32 @@ void RememberReadOrder(uint32_t index) {
   }
 }
 
+void TakeLoadedOrders() {
+  TakeLoadedOrder(kBoot);
+  TakeLoadedOrder(kDriver);
+}
+
 void ApplyDefaultOrder(uint32_t index, ByteView defaults) {
   const OPTION_KIND* kind = KindOfOrder(index);
   VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
   if (!kind || !entry) return;
+  const std::vector<uint16_t> kept = ParseOptionOrder(defaults);
   std::vector<uint16_t> order;
   const auto add = [&](uint16_t number) {
     if (FindOption(*kind, number) && !Names(order, number)) order.push_back(number);
   };
-  std::ranges::for_each(ParseOptionOrder(defaults), add);
-  // The enabled options that the defaults leave out stay enabled, and the disabled ones disabled.
-  std::ranges::for_each(ParseOptionOrder(entry->View()), add);
+  std::ranges::for_each(kept, add);
+  // A kept edited order has a marker for each option that was disabled when it was kept. A marker
+  // does not say which one, but the options that the order leaves out are those, unless more of
+  // them have come since than it has markers: then it cannot tell them apart, and all of them
+  // stay as they are.
+  const auto leftOut = std::ranges::count_if(
+      kind->options, [&](const BOOT_OPTION& option) { return !Names(order, option.number); });
+  const auto markers = std::ranges::count(kept, kind->marker);
+  if (markers == 0 || markers < leftOut) {
+    // The enabled options that the defaults leave out stay enabled, and the disabled ones disabled.
+    std::ranges::for_each(ParseOptionOrder(entry->View()), add);
+  }
   order.resize(kind->options.size(), kind->marker);
   *entry = Buffer::Copy(BytesOfRange(order));
 }

@@ -22,7 +22,12 @@ void UndoOptionDeletions();
 // The edited boot or driver order, as it is now, is what setup read from the store.
 void RememberReadOrder(uint32_t index);
 
+// The edit cache was just loaded with the orders as they are stored. Lays each onto the options
+// that setup lists, which take the state that their variables hold now, and remembers it as read.
+void TakeLoadedOrders();
+
 // Replaces the edited boot or driver order by the one that a default order gives: the options that
 // it names, in its order, then every other option as the edited order has it. Numbers of no option
-// are left out.
+// are left out. The markers of an edited order that was kept disable the options that it leaves
+// out.
 void ApplyDefaultOrder(uint32_t index, ByteView defaults);

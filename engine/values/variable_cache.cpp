@@ -242,9 +242,9 @@ EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* fallback) {
   if (IsError(status)) return status;
   gVariableCache = std::move(loaded);
   if (fallback) status = FillFromFallback(*fallback);
+  // The orders may name options that others made or deleted since setup loaded its options.
+  TakeLoadedOrders();
   MarkDisabledOptions(gVariableCache);
-  RememberReadOrder(kBootOrderVariable);
-  RememberReadOrder(kDriverOrderVariable);
   // A value that a driver did not give comes from the fallback, and is no change either.
   RenewAllBaselines();
   return status;

@@ -10,6 +10,7 @@
 #include "platform/protocols/commit_events.h"
 #include "tests/engine/forms_fixture.h"
 #include "tests/engine/nvar_builder.h"
+#include "tests/engine/option_rows.h"
 
 namespace {
 
@@ -260,6 +261,7 @@ struct MEANWHILE {
   const char* name;
   std::function<void(Commit&)> change;
   Order reordered;  // BootOrder after the user swaps the first two options
+  Order discarded;  // after Discard Changes, when the user puts the last enabled option first
 };
 
 void PrintTo(const MEANWHILE& meanwhile, std::ostream* out) { *out << meanwhile.name; }
@@ -298,39 +300,88 @@ TEST_P(CommitMeanwhile, ASaveKeepsWhatOthersChanged) {
   EXPECT_EQ(changes(), reordered ? 1u : 0u);
 }
 
+// Discard Changes shows the options as the store has them now, and a save afterwards changes only
+// what the user changed after it.
+TEST_P(CommitMeanwhile, DiscardChangesShowsTheOptionsAsTheyAreStoredNow) {
+  for (const uint16_t number : {1, 2}) SetOption(u"Driver", number, LOAD_OPTION_ACTIVE);
+  for (const uint16_t number : {3, 4}) SetOption(u"Boot", number, 0);
+  AddBootOptions({1, 2});
+  GetParam().change(*this);
+  LoadPreviousValues(false);
+  EXPECT_TRUE(ShowsOneRowForEachOption(machine, kBootRows, true));
+  EXPECT_TRUE(ShowsOneRowForEachOption(machine, kDriverRows, true));
+
+  const auto before = Store();
+  const auto states = StoredOptions(machine, kBootRows);
+  const Order stored = ReadStoredBootOrder();
+  const Order rows = kBootRows.Rows();
+  Choose(0, *(std::ranges::find(rows, gBootDisabledMarker) - 1));
+  ASSERT_TRUE(SaveChanges(nullptr));
+  EXPECT_EQ(ReadStoredBootOrder(), GetParam().discarded);
+  EXPECT_EQ(StoredOptions(machine, kBootRows), states);
+  const Names changed = GetParam().discarded != stored ? Names{"BootOrder", "SetUpdateCountVar"}
+                                                       : Names{"SetUpdateCountVar"};
+  EXPECT_EQ(ChangedSince(before), changed);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     All, CommitMeanwhile,
-    testing::Values(MEANWHILE{"Nothing", [](Commit&) {}, {2, 1, 3, 4}},
+    testing::Values(MEANWHILE{"Nothing", [](Commit&) {}, {2, 1, 3, 4}, {2, 1, 3, 4}},
                     MEANWHILE{"OptionAddedFirst",
                               [](Commit& test) {
                                 test.SetOption(u"Boot", 5, LOAD_OPTION_ACTIVE);
                                 test.SetOrder(u"BootOrder", {5, 1, 2, 3, 4});
                               },
+                              {5, 2, 1, 3, 4},
                               {5, 2, 1, 3, 4}},
                     MEANWHILE{"OptionDeactivated",
                               [](Commit& test) { test.SetOption(u"Boot", 2, 0); },
-                              {2, 1, 3, 4}},
+                              {2, 1, 3, 4},
+                              {1, 2, 3, 4}},
                     MEANWHILE{"OptionActivated",
                               [](Commit& test) { test.SetOption(u"Boot", 3, LOAD_OPTION_ACTIVE); },
-                              {2, 1, 3, 4}},
+                              {2, 1, 3, 4},
+                              {3, 2, 1, 4}},
                     MEANWHILE{"OptionDeleted",
                               [](Commit& test) {
                                 test.EraseOption(u"Boot0002");
                                 test.SetOrder(u"BootOrder", {1, 3, 4});
                               },
+                              {1, 3, 4},
                               {1, 3, 4}},
                     MEANWHILE{"InactiveOptionsReordered",
                               [](Commit& test) {
                                 test.SetOrder(u"BootOrder", {1, 2, 4, 3});
                               },
+                              {2, 1, 4, 3},
                               {2, 1, 4, 3}},
                     MEANWHILE{"DriversChanged",
                               [](Commit& test) {
                                 test.SetOption(u"Driver", 1, 0);
                                 test.SetOrder(u"DriverOrder", {2, 1});
                               },
+                              {2, 1, 3, 4},
                               {2, 1, 3, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Driver0020 comes while setup runs, and is put first. After Discard Changes the rows are the
+// three options that setup lists, and putting the second first moves only those two.
+TEST_F(Commit, DiscardChangesLeavesOutTheOptionsThatSetupDoesNotList) {
+  for (const uint16_t number : {1, 2, 3}) SetOption(u"Driver", number, LOAD_OPTION_ACTIVE);
+  AddBootOptions({1});
+  SetOption(u"Driver", 0x20, LOAD_OPTION_ACTIVE);
+  SetOrder(u"DriverOrder", {0x20, 1, 2, 3});
+  LoadPreviousValues(false);
+  EXPECT_EQ(kDriverRows.Rows(), (Order{1, 2, 3}));
+
+  const auto before = Store();
+  const uint16_t second = 2;
+  SetVariableValue(kDriverOrderVariable, 0, sizeof(second), &second);
+  ASSERT_TRUE(SaveChanges(nullptr));
+  EXPECT_THAT(ChangedSince(before), ElementsAre("DriverOrder", "SetUpdateCountVar"));
+  EXPECT_EQ(Stored(u"DriverOrder", EFI_GLOBAL_VARIABLE), Pack(Order{0x20, 2, 1, 3}));
+  EXPECT_EQ(kDriverRows.Rows(), (Order{2, 1, 3}));
+}
 
 TEST_F(Commit, DeletingAnOptionTakesEffectWithTheSave) {
   AddBootOptions({1, 2});

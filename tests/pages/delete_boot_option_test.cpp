@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/commit/commit_actions.h"
 #include "engine/forms/question_fields.h"
 #include "platform/uefi/load_option.h"
@@ -32,8 +34,23 @@ TEST_F(SetupTest, ADeletedBootOptionLeavesTheListsAtOnceAndTheStoreWithTheSave) 
   EXPECT_EQ(choiceCount(), 2u);
   EXPECT_TRUE(machine.variables.Has(u"Boot0000", EFI_GLOBAL_VARIABLE));
 
+  // The defaults keep the number of options that a deletion left, pending or saved, and a pick
+  // in the row that is left is what the next save stores.
+  const auto loadDefaults = [this] {
+    Confirm(sim::key::F5);
+    OpenForm("Boot");
+    EXPECT_EQ(RowValue("Boot Option #1"), "New");
+    EXPECT_EQ(std::ranges::count(RowPrompts(), "Boot Option #2"), 0);
+  };
+  loadDefaults();
   EXPECT_TRUE(SaveChanges(nullptr));
   EXPECT_FALSE(machine.variables.Has(u"Boot0000", EFI_GLOBAL_VARIABLE));
+  EXPECT_EQ(machine.variables.Get(u"BootOrder", EFI_GLOBAL_VARIABLE), Pack(uint16_t{0xB}));
+
+  loadDefaults();
+  Choose("Boot Option #1", "Disabled");
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_EQ(sim::Unpack<uint32_t>(machine.variables.Get(u"Boot000B", EFI_GLOBAL_VARIABLE)), 0u);
   EXPECT_EQ(machine.variables.Get(u"BootOrder", EFI_GLOBAL_VARIABLE), Pack(uint16_t{0xB}));
 }
 

@@ -1,5 +1,7 @@
 #include "engine/boot_options/boot_options.h"
 
+#include <random>
+
 #include "engine/base/hii_strings.h"
 #include "engine/base/language_table.h"
 #include "engine/boot_options/bbs_device_name.h"
@@ -10,6 +12,7 @@
 #include "engine/boot_options/order_slots.h"
 #include "engine/callbacks/driver_callbacks.h"
 #include "engine/commit/commit_actions.h"
+#include "engine/commit/option_orders.h"
 #include "engine/commit/user_defaults.h"
 #include "engine/forms/question_fields.h"
 #include "engine/values/default_orders.h"
@@ -18,6 +21,7 @@
 #include "platform/protocols/boot_variables.h"
 #include "post/boot/boot_launch.h"
 #include "post/boot/option_lists.h"
+#include "tests/engine/option_rows.h"
 #include "tests/post/post_test.h"
 
 namespace {
@@ -153,6 +157,211 @@ TEST_P(UserDefaultsOfAnEarlierBoot, KeepTheDriverOptionsOfNow) {
 
 INSTANTIATE_TEST_SUITE_P(All, UserDefaultsOfAnEarlierBoot,
                          testing::Values(std::vector<uint16_t>{2}, std::vector<uint16_t>{2, 3}));
+
+// Driver0002 was disabled when the user defaults were saved, and has been enabled since. Restoring
+// them disables it again, and the save clears its active bit.
+TEST_F(BootOptionsTest, AnOptionKeptDisabledInTheUserDefaultsIsDisabledAgain) {
+  AddFailing(1, "one");
+  for (const char16_t* name : {u"Driver0001", u"Driver0002", u"Driver0003"}) {
+    SetGlobal(name, Global(u"Boot0001"));
+  }
+  Load();
+  ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+  SetVariableValue(kDriverOrderVariable, sizeof(uint16_t), sizeof(uint16_t),
+                   &gDriverDisabledMarker);
+  ASSERT_EQ(kDriverRows.Rows(), (Numbers{1, 3, gDriverDisabledMarker}));
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+  LoadPreviousValues(false);
+  ASSERT_EQ(kDriverRows.Rows(), (Numbers{1, 2, 3}));
+
+  const std::vector<sim::Variable> before = machine.variables.All();
+  RestoreUserDefaults();
+  EXPECT_EQ(kDriverRows.Rows(), (Numbers{1, 3, gDriverDisabledMarker}));
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_THAT(
+      machine.variables.ChangedSince(before),
+      testing::ElementsAre("Driver0002", "DriverOrder", "ResetPending", "SetUpdateCountVar"));
+  EXPECT_EQ(sim::Unpack<uint32_t>(Global(u"Driver0002")), 0u);
+  EXPECT_EQ(Global(u"DriverOrder"), Pack(Numbers{1, 3, 2}));
+}
+
+// Options 1, 2 and 3, all enabled now, and an order that was kept with markers for the disabled
+// options of then; 9 is an option of then that has gone.
+TEST_F(BootOptionsTest, TheMarkersOfAKeptOrderDisableTheOptionsThatItLeavesOut) {
+  for (const uint16_t number : {1, 2, 3}) {
+    SetGlobal(NameOptionVariable(u"Driver", number).name, AddFailing(number, "one"));
+  }
+  Load();
+  ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+  for (const OPTION_ROWS* kind : {&kBootRows, &kDriverRows}) {
+    const uint16_t off = kind->marker;
+    const std::pair<Numbers, Numbers> cases[] = {
+        {{1, 3, off}, {1, 3, off}},
+        {{3, off, off}, {3, off, off}},
+        {{9, 3, 1, off}, {3, 1, off}},
+        {{2, 1}, {2, 1, 3}},
+        // Two left out, of which one came since: which one the marker stood for is not known.
+        {{1, off}, {1, 2, 3}},
+    };
+    for (const auto& [kept, rows] : cases) {
+      ASSERT_EQ(LoadPreviousValues(false), EFI_SUCCESS);
+      const Bytes value = Pack(kept);
+      ApplyDefaultOrder(kind->orderVariable, value);
+      EXPECT_EQ(kind->Rows(), rows) << kind->name << " " << testing::PrintToString(kept);
+    }
+  }
+}
+
+// Boot and driver options 1 to 4, of which 2 and 4 are inactive. While setup runs, another party
+// adds, deletes and switches options of both kinds, and keeps the orders naming each once; the user
+// switches and reorders them, discards the changes, loads the defaults and saves, at random. After
+// Discard Changes every row names one option once, as the store has it, and so it does after the
+// defaults and a save, as they have it; a save changes the state only of the options that the
+// user or the defaults switched, and each order still names every option once.
+class OptionsMeanwhile : public BootOptionsTest, public testing::WithParamInterface<uint32_t> {
+ protected:
+  static constexpr size_t kSteps = 60;
+
+  struct KIND_STATE {
+    const OPTION_ROWS& kind;
+    std::set<uint16_t> read;  // shown enabled after the last reload
+  };
+
+  void SetUp() override {
+    for (uint16_t number = 1; number <= 4; ++number) {
+      option_ = AddFailing(number, "option", number % 2 ? LOAD_OPTION_ACTIVE : 0);
+      SetGlobal(NameOptionVariable(u"Driver", number).name, option_);
+    }
+    SetGlobal(u"DriverOrder", Pack(Numbers{1, 2, 3, 4}));
+    machine.variables.Set(u"DefaultBootOrder", kDefaultBootOrderGuid, Pack(Numbers{4, 0x40, 1}));
+    machine.variables.Set(u"DefaultDriverOrder", "DE788BED-B6E2-4290-BDC8-2ABB65D62178"_guid,
+                          Pack(Numbers{2, 3}));
+    Load();
+    ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+    Reloaded();
+  }
+
+  // The store's order without the number, or with it at the place.
+  void StoreOrder(const OPTION_ROWS& kind, uint16_t number, std::optional<size_t> place) {
+    Numbers order = StoredOrder(machine, kind);
+    std::erase(order, number);
+    if (place)
+      order.insert(order.begin() + static_cast<ptrdiff_t>(*place % (order.size() + 1)), number);
+    SetGlobal(kind.orderName, Pack(order));
+  }
+
+  void ChangeMeanwhile(const OPTION_ROWS& kind, size_t what) {
+    const std::map<uint16_t, bool> stored = StoredOptions(machine, kind);
+    if (what == 0 || stored.empty()) {
+      const uint16_t number = nextNumber_++;
+      Bytes option = option_;
+      option[0] = Below(2) ? LOAD_OPTION_ACTIVE : 0;
+      SetGlobal(NameOptionVariable(kind.prefix, number).name, option);
+      return StoreOrder(kind, number, Below(8));
+    }
+    const uint16_t number =
+        std::next(stored.begin(), static_cast<ptrdiff_t>(Below(stored.size())))->first;
+    const std::u16string name = NameOptionVariable(kind.prefix, number).name;
+    if (what == 1) {
+      machine.variables.Erase(name, EFI_GLOBAL_VARIABLE);
+      return StoreOrder(kind, number, std::nullopt);
+    }
+    Bytes option = Global(name);
+    option[0] ^= LOAD_OPTION_ACTIVE;
+    SetGlobal(name, option);
+  }
+
+  static void Choose(const OPTION_ROWS& kind, size_t slot, uint16_t number) {
+    SetVariableValue(kind.orderVariable, slot * sizeof(number), sizeof(number), &number);
+  }
+
+  // Disables an enabled row, enables a disabled option, or moves an enabled one to another place.
+  void Edit(const OPTION_ROWS& kind, bool reorder) {
+    const Numbers rows = kind.Rows();
+    if (rows.empty()) return;
+    const size_t slot = Below(rows.size());
+    const size_t enabled = kind.Enabled().size();
+    if (reorder) {
+      if (enabled > 1) Choose(kind, Below(enabled), rows[Below(enabled)]);
+    } else if (rows[slot] != kind.marker) {
+      Choose(kind, slot, kind.marker);
+    } else {
+      Numbers disabled;
+      for (const BOOT_OPTION& option : kind.options) {
+        if (!kind.Enabled().contains(option.number)) disabled.push_back(option.number);
+      }
+      if (!disabled.empty()) Choose(kind, slot, disabled[Below(disabled.size())]);
+    }
+  }
+
+  // A save leaves the rows of a kind that it did not write as they were.
+  void Reloaded(bool asStored = true) {
+    for (KIND_STATE& state : states_) {
+      EXPECT_TRUE(ShowsOneRowForEachOption(machine, state.kind, asStored));
+      state.read = state.kind.Enabled();
+    }
+  }
+
+  void Save() {
+    std::vector<std::map<uint16_t, bool>> expected;
+    for (const KIND_STATE& state : states_) {
+      std::map<uint16_t, bool> stored = StoredOptions(machine, state.kind);
+      const std::set<uint16_t> shown = state.kind.Enabled();
+      for (auto& [number, active] : stored) {
+        if (state.kind.Lists(number) && shown.contains(number) != state.read.contains(number)) {
+          active = shown.contains(number);
+        }
+      }
+      expected.push_back(std::move(stored));
+    }
+    ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+    for (size_t each = 0; each < states_.size(); ++each) {
+      const OPTION_ROWS& kind = states_[each].kind;
+      EXPECT_EQ(StoredOptions(machine, kind), expected[each]) << kind.name;
+      Numbers order = StoredOrder(machine, kind);
+      std::ranges::sort(order);
+      Numbers numbers;
+      for (const auto& [number, active] : expected[each]) numbers.push_back(number);
+      EXPECT_EQ(order, numbers) << kind.name << " order";
+    }
+    Reloaded(false);
+  }
+
+  size_t Below(size_t count) { return random_() % count; }
+
+  std::mt19937 random_{GetParam()};
+  Bytes option_;  // the value of an option that another party adds
+  uint16_t nextNumber_ = 0x30;
+  std::array<KIND_STATE, 2> states_{{{kBootRows, {}}, {kDriverRows, {}}}};
+};
+
+TEST_P(OptionsMeanwhile, EveryRowNamesOneOptionAndASaveSwitchesOnlyWhatWasSwitched) {
+  SCOPED_TRACE("seed " + std::to_string(GetParam()));
+  for (size_t step = 0; step < kSteps && !HasFailure(); ++step) {
+    const OPTION_ROWS& kind = states_[Below(states_.size())].kind;
+    const size_t roll = Below(20);
+    SCOPED_TRACE("step " + std::to_string(step) + " roll " + std::to_string(roll) + " " +
+                 kind.name);
+    if (roll < 6) {
+      ChangeMeanwhile(kind, roll % 3);
+    } else if (roll < 12) {
+      Edit(kind, roll % 2 == 0);
+    } else if (roll < 14) {
+      ASSERT_EQ(LoadPreviousValues(false), EFI_SUCCESS);
+      Reloaded();
+    } else if (roll < 16) {
+      LoadDefaults(gStdDefaultsCache, nullptr);
+      for (const KIND_STATE& state : states_) {
+        EXPECT_TRUE(ShowsOneRowForEachOption(machine, state.kind, false));
+      }
+    } else {
+      Save();
+    }
+  }
+  Save();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OptionsMeanwhile, testing::Range(1u, 9u));
 
 TEST_F(BootOptionsTest, MalformedAndForeignVariablesAreSkipped) {
   const Bytes good = AddFailing(0xA, "good");

@@ -3,6 +3,10 @@
 TABS = ("Starlist", "Main", "Tuning", "Advanced", "Monitor", "Boot", "Tool", "Exit")
 # The rows of the open form, which stand still unless they show the time or a reading.
 FORM = (0, 122, 824, 640)
+# The prompts of the open form, and how bright a pixel of their text is at least (R + G + B).
+FORM_TEXT = (40, 130, 420, 640)
+_LIT = 300
+_LINE_GAP = 4
 
 _PANEL = (0x1B, 0x1F, 0x24)
 _CANVAS = (0x12, 0x15, 0x18)
@@ -33,6 +37,18 @@ def focused_row(screen):
     """The middle of the highlighted row's first line, or None."""
     top = next((y for y in range(FORM[1], FORM[3]) if screen.getpixel((22, y)) == _ROW_FOCUS), None)
     return top and top + 16
+
+
+def form_lines(user):
+    """How many lines of text the open form shows, once it stands still."""
+    screen = user.machine.wait_for_still_screen(FORM_TEXT)
+    left, top, right, bottom = FORM_TEXT
+    pixels = screen.load()
+    lit = [
+        y for y in range(top, bottom) if any(sum(pixels[x, y]) > _LIT for x in range(left, right, 2))
+    ]
+    # A descender may stand a pixel apart from its line.
+    return sum(1 for above, y in zip([-_LINE_GAP] + lit, lit) if y - above > _LINE_GAP)
 
 
 class SetupUser:

@@ -1,4 +1,5 @@
-"""Boot options that name a whole drive rather than a file start its removable-media file."""
+"""Boot options: those that name a whole drive rather than a file start its removable-media file,
+and the Boot tab shows one row for each option."""
 
 import re
 import struct
@@ -8,6 +9,7 @@ import uuid
 from fat_image import FatImage
 from machine import bootable
 from qemu_launcher import FIRMWARE_BUILD
+from setup_screen import FORM, SetupUser, form_lines
 
 _SECTOR = 512
 _DISK_MIB = 64
@@ -53,8 +55,8 @@ def utf16(text):
     return (text + "\0").encode("utf-16-le")
 
 
-def boot_option(description, path):
-    return struct.pack("<IH", 1, len(path)) + utf16(description) + path
+def boot_option(description, path, attributes=1):
+    return struct.pack("<IH", attributes, len(path)) + utf16(description) + path
 
 
 def short_form_path(file):
@@ -101,3 +103,33 @@ def test_options_naming_a_whole_gpt_disk_and_a_whole_stick_start_their_loader(ma
     assert boot_next(machine, DISK_OPTION) == DISK_OPTION
     machine.stop()
     assert boot_next(machine, STICK_OPTION) == STICK_OPTION
+
+
+def test_the_defaults_after_a_deletion_keep_one_row_for_each_option(machine):
+    """Alpha is inactive, and BootOrder has Gamma, Beta and Alpha. Beta is deleted, and F5 loads the
+    defaults: Gamma and Alpha keep their rows, and Beta has none. The save deletes Beta."""
+    for number, name in enumerate(("Alpha", "Beta", "Gamma"), start=1):
+        path = short_form_path(f"EFI/{name}.EFI")
+        machine.variables.set(f"Boot{number:04X}", boot_option(name, path, int(number != 1)))
+    machine.variables.set("BootOrder", struct.pack("<3H", 3, 2, 1))
+    user = SetupUser(machine).power_on()
+    user.click_tab("Boot")
+    rows = form_lines(user)
+    # Delete Boot Option stands above the Boot Override rows, which leave Alpha out; its third
+    # choice is Beta.
+    user.press("end", "up", "up", "ret", "down", "down")
+    user.open_popup("ret")
+    user.close_popup("ret")
+    # A row fewer under Boot Option Priorities, and one under Boot Override.
+    assert form_lines(user) == rows - 2
+
+    user.open_popup("f5")
+    user.close_popup("ret")
+    assert form_lines(user) == rows - 2
+    user.open_popup("f10")
+    machine.press("ret")
+    machine.wait_for_reset()
+    machine.stop()
+    assert machine.variables.find("Boot0002") is None
+    assert struct.unpack("<2H", machine.variables.get("BootOrder")) == (3, 1)
+    assert [machine.variables.get(f"Boot{number:04X}")[0] & 1 for number in (1, 3)] == [0, 1]

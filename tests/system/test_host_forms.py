@@ -5,7 +5,7 @@ import uuid
 
 from machine import bootable
 from qemu_launcher import ISOLATED_NETWORK
-from setup_screen import FORM, SetupUser
+from setup_screen import FORM, FORM_TEXT, SetupUser, form_lines
 from variable_store import GLOBAL_GUID
 
 MODEL = r"host forms: (\d+) form sets, (\d+) pages, (\d+) hidden controls: (.*)"
@@ -14,10 +14,6 @@ CALLBACKS = r"host callbacks: "
 CHANGED = 1
 FORM_SUBMIT_EXIT = 4
 
-# The prompts of the open form, and how bright a pixel of their text is at least (R + G + B).
-FORM_TEXT = (40, 130, 420, 640)
-LIT = 300
-LINE_GAP = 4
 # Rows above the last of the Advanced tab, the lighting controller, which is another driver too.
 IPV4_FORM_ROW = 3
 PLATFORM_FORM_ROW = 6
@@ -66,18 +62,6 @@ def test_host_drivers_that_take_no_action_on_changing_are_still_told_of_the_chan
     # The "Configured" checkbox, then the platform form's ACTION, which asks to submit and leave.
     assert len(changed) == 2, calls
     assert changed[1][2:] == ("Success", str(FORM_SUBMIT_EXIT))
-
-
-def form_lines(user):
-    """How many lines of text the open form shows, once it stands still."""
-    screen = user.machine.wait_for_still_screen(FORM_TEXT)
-    left, top, right, bottom = FORM_TEXT
-    pixels = screen.load()
-    lit = [
-        y for y in range(top, bottom) if any(sum(pixels[x, y]) > LIT for x in range(left, right, 2))
-    ]
-    # A descender may stand a pixel apart from its line.
-    return sum(1 for above, y in zip([-LINE_GAP] + lit, lit) if y - above > LINE_GAP)
 
 
 def open_other_driver(machine, rows_above_last):
