@@ -292,6 +292,10 @@ void RememberReadOrder(uint32_t index) {
   }
 }
 
+void TakeLoadedOrder(uint32_t index) {
+  if (const OPTION_KIND* kind = KindOfOrder(index)) TakeLoadedOrder(*kind);
+}
+
 void TakeLoadedOrders() {
   TakeLoadedOrder(kBoot);
   TakeLoadedOrder(kDriver);

@@ -25,6 +25,8 @@ void RememberReadOrder(uint32_t index);
 // The edit cache was just loaded with the orders as they are stored. Lays each onto the options
 // that setup lists, which take the state that their variables hold now, and remembers it as read.
 void TakeLoadedOrders();
+// The same for the boot or the driver order alone, when only that one was stored.
+void TakeLoadedOrder(uint32_t index);
 
 // Replaces the edited boot or driver order by the one that a default order gives: the options that
 // it names, in its order, then every other option as the edited order has it. Numbers of no option

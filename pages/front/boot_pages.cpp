@@ -150,13 +150,15 @@ IdList ListLoadedOptions(const IdList& order) {
   return listed;
 }
 
-// Else the next save would put the old order back.
+// Else the next save would put the old order back. The stored order may name options that others
+// made meanwhile, which setup does not list: the rows name each listed option once, as after a
+// reload.
 void StoreInEditCache(const IdList& order) {
   VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(kBootOrderVariable);
   if (!entry) return;
   *entry = Buffer::Copy(BytesOfRange(order));
+  TakeLoadedOrder(kBootOrderVariable);
   MarkDisabledOptions(gVariableCache);
-  RememberReadOrder(kBootOrderVariable);
 }
 
 }  // namespace

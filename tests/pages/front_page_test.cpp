@@ -1,6 +1,7 @@
 #include "pages/front/front_page.h"
 
 #include "engine/boot_options/boot_options.h"
+#include "engine/commit/commit_actions.h"
 #include "tests/pages/brisk_test.h"
 
 namespace {
@@ -158,7 +159,21 @@ TEST_P(FrontPageOrderChanged, TheDraggedOrderIsStored) {
   machine.Press(Esc);
   Click("Ok");
   EXPECT_EQ(StoredBootOrder(), Words(GetParam().saved));
-  EXPECT_EQ(ReadCachedBootOrder(), IdList(GetParam().saved.begin(), GetParam().saved.end()));
+  // The rows name each option that setup lists once, in the stored order, and leave out the one
+  // made meanwhile: a save after it has nothing of the boot options to change.
+  IdList shown;
+  for (const uint16_t number : GetParam().saved) {
+    if (number != 4) shown.push_back(number);
+  }
+  for (const uint16_t number : {1, 2, 3}) {
+    if (std::ranges::count(shown, number) == 0) shown.push_back(number);
+  }
+  EXPECT_EQ(ReadCachedBootOrder(), shown);
+  const std::vector<sim::Variable> before = machine.variables.All();
+  EXPECT_FALSE(IsError(SaveBootOrder()));
+  std::vector<std::string> changed = machine.variables.ChangedSince(before);
+  std::erase_if(changed, [](const std::string& name) { return !name.starts_with("Boot"); });
+  EXPECT_THAT(changed, testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
