@@ -65,6 +65,10 @@ void RefreshVariableCacheEntry(uint32_t index);
 bool DiffersFromBaseline(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX);
 // The edit entry's bytes are what the driver now holds.
 void RenewBaseline(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX);
+// Whether a value was set through SetVariableValue at that offset, as wide as that or narrower,
+// since the variable's baseline was last renewed whole: which of two overlapping questions the user
+// set, where their bytes alone cannot tell.
+bool WasSetAt(uint32_t index, size_t offset, size_t width);
 // The driver now holds these bytes, whatever the edit entry has. Past their end the baseline stays.
 void SetBaseline(uint32_t index, ByteView stored);
 
