@@ -51,15 +51,24 @@ ValuePlaces CollectValues(size_t firstPageId) {
   return places;
 }
 
-// False when a place does not lie inside both; the others are copied all the same.
-bool CopyPlaces(ByteSpan to, ByteView from, const std::vector<VALUE_PLACE>& places) {
+// Each place of the edit entry takes what setup showed there of the store on entry, and zeros
+// past its end, as a question reads them: an edit past the end of a store is taken back as well.
+// EFI_BAD_BUFFER_SIZE when a place does not lie inside what was shown; it is taken back all the
+// same.
+EFI_STATUS TakeBackPlaces(VARIABLE_CACHE_ENTRY& entry, ByteView shown,
+                          const std::vector<VALUE_PLACE>& places) {
   bool allFit = true;
   for (const auto [offset, width] : places) {
-    const bool fits = offset + width <= std::min(to.size(), from.size());
-    if (fits) CopyBytes(to.subspan(offset), from.subspan(offset, width));
-    allFit &= fits;
+    const size_t end = offset + width;
+    const size_t reach = std::min(end, shown.size());
+    if (reach > entry.size() && !entry.Resize(reach)) return EFI_OUT_OF_RESOURCES;
+    const ByteSpan bytes = entry.Span();
+    for (size_t at = offset; at < std::min(end, bytes.size()); ++at) {
+      bytes[at] = at < shown.size() ? shown[at] : 0;
+    }
+    allFit &= end <= shown.size();
   }
-  return allFit;
+  return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
 }
 
 bool IsSamePlace(const VALUE_PLACE& a, const VALUE_PLACE& b) {
@@ -244,11 +253,11 @@ EFI_STATUS SubmitPageValues(size_t pageId) { return ForEachVariable(pageId, Writ
 
 EFI_STATUS DiscardPageValues(size_t pageId) {
   return ForEachVariable(pageId, [](uint32_t index, const auto& places) -> EFI_STATUS {
-    const Buffer stored = GetSetupVariable(index);
-    if (!stored) return EFI_SUCCESS;
-    const bool allFit = CopyPlaces(gVariableCache.Entry(index)->Span(), stored.View(), places);
-    RenewPlaces(index, places, stored.size());
-    return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
+    const Buffer shown = ReadStoreAsShown(index);
+    const EFI_STATUS status = TakeBackPlaces(*gVariableCache.Entry(index), shown.View(), places);
+    // The store holds what the places show now, as far as setup knows, so no save sends them.
+    RenewPlaces(index, places, SIZE_MAX);
+    return status;
   });
 }
 

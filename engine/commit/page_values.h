@@ -34,7 +34,10 @@ ValuePlaces CollectLiveValues();
 EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& places);
 
 // Both go on after a failure, and return the first. Another driver's varstore is submitted only
-// with a change, and a change that cannot be read back and merged fails with EFI_NOT_FOUND.
+// with a change, and a change that cannot be read back and merged fails with EFI_NOT_FOUND. A
+// discard takes each question back to what setup shows of its store as on entry, the defaults past
+// the end of the store among them, and no later save sends what it took back; EFI_BAD_BUFFER_SIZE
+// when a question reaches past that.
 EFI_STATUS SubmitPageValues(size_t pageId);
 EFI_STATUS DiscardPageValues(size_t pageId);
 

@@ -98,18 +98,21 @@ void RenewAllBaselines() {
   for (uint32_t index = 0; index < gVariableCache.entries.size(); ++index) RenewBaseline(index);
 }
 
+// False when memory ran out.
+bool FillEntry(uint32_t index, VARIABLE_CACHE_ENTRY& entry, ByteView fill) {
+  if (entry.empty()) return CopyEntry(entry, fill);
+  if (fill.size() > entry.size() && IsEfiVarStore(index) && !IsWrittenWhole(index)) {
+    // Another driver's variable from before its structure grew: a save makes the rest of it from
+    // these bytes, so they are what the questions show there.
+    return entry.Append(fill.subspan(entry.size()));
+  }
+  return true;
+}
+
 EFI_STATUS FillFromFallback(const VARIABLE_CACHE& fallback) {
   bool copied = CopyEntry(gVariableCache.privateValues, fallback.privateValues.View());
   for (uint32_t index = 0; index < gVariableCache.entries.size(); ++index) {
-    VARIABLE_CACHE_ENTRY& entry = gVariableCache.entries[index];
-    const ByteView fill = fallback.View(index);
-    if (entry.empty()) {
-      copied &= CopyEntry(entry, fill);
-    } else if (fill.size() > entry.size() && IsEfiVarStore(index) && !IsWrittenWhole(index)) {
-      // Another driver's variable from before its structure grew: a save makes the rest of it
-      // from these bytes, so they are what the questions show there.
-      copied &= entry.Append(fill.subspan(entry.size()));
-    }
+    copied &= FillEntry(index, gVariableCache.entries[index], fallback.View(index));
   }
   return copied ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
@@ -260,6 +263,12 @@ void RenewBaseline(uint32_t index, size_t offset, size_t width) {
       (offset + bytes.size() > entry.size() && !entry.Resize(offset + bytes.size())))
     return;
   CopyBytes(entry.Span().subspan(offset), bytes);
+}
+
+Buffer ReadStoreAsShown(uint32_t index) {
+  Buffer value = GetSetupVariable(index);
+  if (!FillEntry(index, value, gStdDefaultsCache.View(index))) return {};
+  return value;
 }
 
 void RefreshVariableCacheEntry(uint32_t index) {

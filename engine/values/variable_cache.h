@@ -54,6 +54,11 @@ Buffer GetVariableOrCache(uint32_t index, size_t maxSize = 0);
 void ReloadCacheEntry(VARIABLE_CACHE& cache, uint32_t index);
 // The same for the edit cache, which is built first when there is none.
 void RefreshVariableCacheEntry(uint32_t index);
+// What the questions of the variable show of its store, as the edit cache is loaded at setup entry:
+// the stored value, or the standard defaults where the store gives none, also past the end of
+// another driver's UEFI variable that is shorter than they are. Empty when there is neither, or
+// when memory ran out.
+Buffer ReadStoreAsShown(uint32_t index);
 
 // What each other driver's store gave when it was read, or took when it was last written: its
 // varstores and its UEFI variables. A driver may act on every configuration that it is sent, and

@@ -451,6 +451,36 @@ TEST_P(StoreMerges, AByteThatNoEditTouchedKeepsWhatTheDriverHoldsNow) {
   EXPECT_FALSE(Shows(kSaveFailed));
 }
 
+// The driver takes its form's edits back before it has made its variable, and again after it made
+// it shorter than declared: the form shows what the variable holds and, past its end, the defaults,
+// as when setup began; and no save writes what was taken back.
+TEST_P(StoreMerges, AnEditPastTheEndOfTheVariableIsTakenBackByTheDriversDiscard) {
+  const auto discard = [this] {
+    request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD;
+    Activate("Commit");
+    Wait();
+    request = GetParam().request;
+  };
+  SaveWhatTheBoardWorksOut();
+  committed = "Fresh";
+  ShowForm("Fresh");
+  Choose("Later", "V1");
+  Choose("Flag", "V0");
+  discard();
+  EXPECT_EQ(RowValue("Later"), "V0");
+  EXPECT_EQ(RowValue("Flag"), "V1");
+  machine.variables.Set(kFreshVariable, kFreshGuid, Bytes({{0, 7}, {2, 1}}, 8));
+  Choose("Later", "V1");
+  discard();
+  EXPECT_EQ(RowValue("Choice"), "V1");
+  EXPECT_EQ(RowValue("Later"), "V0");
+  EXPECT_EQ(RowValue("Flag"), "V1");
+  RememberStore();
+  Save();
+  EXPECT_THAT(ChangedVariables(), testing::IsEmpty());
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
 INSTANTIATE_TEST_SUITE_P(All, StoreMerges, testing::ValuesIn(kSavePaths), kSavePathName);
 
 // Fresh grew its structure, and its variable still has the old 8 bytes when setup begins.
