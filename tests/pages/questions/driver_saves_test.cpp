@@ -293,6 +293,32 @@ TEST_P(DriverSaves, AValuePickedAfterAnotherFormSetWasSavedIsWhatIsStored) {
   EXPECT_EQ(RowValue("Choice"), "V0");
 }
 
+// Others write the firmware's own variables too: another driver changes the POST delay and the
+// language while setup runs. A save keeps what they stored, and writes neither, unless the user
+// changed it.
+TEST_P(DriverSaves, TheFirmwaresVariablesKeepWhatOthersStoredUnlessTheUserChangedThem) {
+  if (GetParam().request != EFI_BROWSER_ACTION_REQUEST_NONE) return;  // they are the board's
+  machine.variables.Set(u"Timeout", EFI_GLOBAL_VARIABLE, sim::Pack(uint16_t{9}));
+  machine.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, sim::Pack("de-DE"));
+  OpenForm("Boot");
+  Choose("Fast Boot", "Enabled");
+  RememberStore();
+  machine.variables.writes.clear();
+  Save();
+  EXPECT_THAT(ChangedVariables(), testing::ElementsAre("Setup"));
+  EXPECT_EQ(std::ranges::count(machine.variables.writes, u"Timeout") +
+                std::ranges::count(machine.variables.writes, u"PlatformLang"),
+            0);
+  if (GetParam().endsSetup) return;
+  OpenForm("Boot", {"Boot Configuration"});
+  TypeInto("POST Delay (seconds)", u"5");
+  RememberStore();
+  Save();
+  EXPECT_THAT(ChangedVariables(), testing::ElementsAre("Timeout"));
+  EXPECT_EQ(machine.variables.Get(u"Timeout", EFI_GLOBAL_VARIABLE), sim::Pack(uint16_t{5}));
+  EXPECT_EQ(machine.variables.Get(u"PlatformLang", EFI_GLOBAL_VARIABLE), sim::Pack("de-DE"));
+}
+
 const SAVE_PATH kSavePaths[] = {
     {"SaveReview", &DriverSaves::SaveReview, true},
     {"SaveAndExit", &DriverSaves::SaveAndExit, true},
