@@ -295,7 +295,7 @@ TEST_P(DriverSaves, AValuePickedAfterAnotherFormSetWasSavedIsWhatIsStored) {
 
 // Others write the firmware's own variables too: another driver changes the POST delay and the
 // language while setup runs. A save keeps what they stored, and writes neither, unless the user
-// changed it.
+// changed it; and a save that changes nothing rewrites no variable of setup's own either.
 TEST_P(DriverSaves, TheFirmwaresVariablesKeepWhatOthersStoredUnlessTheUserChangedThem) {
   if (GetParam().request != EFI_BROWSER_ACTION_REQUEST_NONE) return;  // they are the board's
   machine.variables.Set(u"Timeout", EFI_GLOBAL_VARIABLE, sim::Pack(uint16_t{9}));
@@ -317,6 +317,10 @@ TEST_P(DriverSaves, TheFirmwaresVariablesKeepWhatOthersStoredUnlessTheUserChange
   EXPECT_THAT(ChangedVariables(), testing::ElementsAre("Timeout"));
   EXPECT_EQ(machine.variables.Get(u"Timeout", EFI_GLOBAL_VARIABLE), sim::Pack(uint16_t{5}));
   EXPECT_EQ(machine.variables.Get(u"PlatformLang", EFI_GLOBAL_VARIABLE), sim::Pack("de-DE"));
+  // A save that changes nothing writes no variable again, beside its own count of saves.
+  machine.variables.writes.clear();
+  Save();
+  EXPECT_THAT(machine.variables.writes, testing::ElementsAre(u"SetUpdateCountVar"));
 }
 
 const SAVE_PATH kSavePaths[] = {
