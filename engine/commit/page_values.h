@@ -24,13 +24,13 @@ ValuePlaces CollectLiveValues();
 // Reads the variable's store again, copies into it, whole, those places whose questions were edited
 // (where places overlap, a differing byte is taken for one whose question was set, else for the
 // narrowest place over it), and writes it back. Nothing is read or sent when no place changed. A
-// changed varstore of another driver that cannot be read fails with EFI_NOT_FOUND. Another driver's UEFI variable
-// that does not exist yet, or is shorter than its form set declares and has a change past its end,
-// is made up to the declared size. EFI_BAD_BUFFER_SIZE when a place does not lie inside the store,
-// or past the declared size of another driver's, whose other places are written all the same.
-// After a write, this copy of another driver's store and those that the driver's other form sets
-// hold are read again, and each keeps only its own edits that are still to be sent on top of what
-// the driver holds.
+// changed varstore of another driver that cannot be read fails with EFI_NOT_FOUND. Another driver's
+// UEFI variable that does not exist yet, or is shorter than its form set declares and has a change
+// past its end, is made up to the declared size. EFI_BAD_BUFFER_SIZE when a place does not lie
+// inside the store, or past the declared size of another driver's, whose other places are written
+// all the same. After a write, this copy of another driver's store and those that the driver's
+// other form sets hold are read again, and each keeps only its own edits that are still to be sent
+// on top of what the driver holds.
 EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& places);
 
 // Both go on after a failure, and return the first. Another driver's varstore is submitted only

@@ -25,7 +25,7 @@ constexpr uint32_t kResetNoticeVarStoreId = 0xF017;
 constexpr std::pair<uint32_t, uint32_t> kBookkeepingVariables[] = {
     {4, 4}, {9, 15}, {17, 20}, {22, 22}, {24, 30}};
 
-// By variable index; only other drivers' varstores have an entry.
+// By variable index; only the variables that are not written whole have an entry.
 VARIABLE_CACHE gBaseline;
 
 struct SET_RANGE {

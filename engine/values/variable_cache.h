@@ -61,7 +61,8 @@ void RefreshVariableCacheEntry(uint32_t index);
 Buffer ReadStoreAsShown(uint32_t index);
 
 // What each other driver's store gave when it was read, or took when it was last written: its
-// varstores and its UEFI variables. A driver may act on every configuration that it is sent, and
+// varstores and its UEFI variables, and the firmware's global variables, which others write too.
+// A driver may act on every configuration that it is sent, and
 // change its store itself, so a save sends it only what differs. Where a store gave nothing, the
 // baseline is what setup showed, so that only the user's edits differ from it. Bytes are compared
 // one by one, and past the end of the edit entry or of the baseline they are zero, as a question
