@@ -100,11 +100,20 @@ bool HasUnsavedValue(uint32_t index) {
   return !SameBytes(edited, gStdDefaultsCache.View(index));
 }
 
-// The board's own UEFI variables are written whole. Another driver's store, a varstore or a UEFI
-// variable, gets the questions that were changed over what it holds now, and every copy of it then
-// shows what it holds.
+// The board's own UEFI variables are written whole, unless the store holds those bytes already:
+// writing them again would only wear the flash. Another driver's store, a varstore or a UEFI
+// variable, and a global variable of the firmware get the questions that were changed over what
+// they hold now, and every copy of one then shows what it holds. The language, which has no
+// places, is written whole once it was changed.
 EFI_STATUS StoreVariable(uint32_t index, const ValuePlaces& places) {
-  if (IsWrittenWhole(index)) return SetSetupVariable(index, gVariableCache.View(index));
+  const ByteView edited = gVariableCache.View(index);
+  if (IsWrittenWhole(index)) {
+    const Buffer stored = GetSetupVariable(index);
+    const bool isCopy = gVariableList[index].readFromCache;
+    if (!isCopy && stored && SameBytes(stored.View(), edited)) return EFI_SUCCESS;
+    return SetSetupVariable(index, edited);
+  }
+  if (index == kLanguageVariable) return SetSetupVariable(index, edited);
   static const std::vector<VALUE_PLACE> kNone;
   return WriteChangedValues(index, index < places.size() ? places[index] : kNone);
 }

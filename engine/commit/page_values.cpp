@@ -51,31 +51,84 @@ ValuePlaces CollectValues(size_t firstPageId) {
   return places;
 }
 
-// False when a place does not lie inside both; the others are copied all the same.
-bool CopyPlaces(ByteSpan to, ByteView from, const std::vector<VALUE_PLACE>& places) {
+// Each place of the edit entry takes what setup showed there of the store on entry, and zeros
+// past its end, as a question reads them: an edit past the end of a store is taken back as well.
+// EFI_BAD_BUFFER_SIZE when a place does not lie inside what was shown; it is taken back all the
+// same.
+EFI_STATUS TakeBackPlaces(VARIABLE_CACHE_ENTRY& entry, ByteView shown,
+                          const std::vector<VALUE_PLACE>& places) {
   bool allFit = true;
   for (const auto [offset, width] : places) {
-    const bool fits = offset + width <= std::min(to.size(), from.size());
-    if (fits) CopyBytes(to.subspan(offset), from.subspan(offset, width));
-    allFit &= fits;
+    const size_t end = offset + width;
+    const size_t reach = std::min(end, shown.size());
+    if (reach > entry.size() && !entry.Resize(reach)) return EFI_OUT_OF_RESOURCES;
+    const ByteSpan bytes = entry.Span();
+    for (size_t at = offset; at < std::min(end, bytes.size()); ++at) {
+      bytes[at] = at < shown.size() ? shown[at] : 0;
+    }
+    allFit &= end <= shown.size();
   }
-  return allFit;
+  return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
 }
 
-// Copies in the bytes of the places that differ from the baseline, and only those: a question that
-// overlaps an edited one leaves the driver's bytes alone. False when an edited place does not lie
-// inside the limit (and, for a variable that is written whole, inside the edit entry); the others
-// are copied all the same.
-bool CopyEditedBytes(uint32_t index, ByteSpan to, size_t limit,
-                     const std::vector<VALUE_PLACE>& places) {
-  const ByteView edited = gVariableCache.View(index);
-  const size_t end = std::min({limit, to.size(), IsWrittenWhole(index) ? edited.size() : SIZE_MAX});
+bool IsSamePlace(const VALUE_PLACE& a, const VALUE_PLACE& b) {
+  return a.offset == b.offset && a.width == b.width;
+}
+
+// The places of those that hold a value which the user edited. A byte that differs from the
+// baseline was edited through one of the places over it. Where places overlap it is taken for one
+// whose question was set, and else for the narrowest: a one-of inside a wider number, when only the
+// one-of's byte differs, is the question that was edited, and the number keeps the driver's other
+// bytes.
+std::vector<VALUE_PLACE> SelectEditedPlaces(uint32_t index, std::vector<VALUE_PLACE> places) {
+  std::ranges::stable_sort(places, {}, [index](const VALUE_PLACE& place) {
+    return std::pair(!WasSetAt(index, place.offset, place.width), place.width);
+  });
+  std::vector<bool> claimed;
+  std::vector<VALUE_PLACE> edited;
+  for (const VALUE_PLACE& place : places) {
+    const size_t end = place.offset + place.width;
+    bool ownsAnEdit = false;
+    for (size_t at = place.offset; at < end && !ownsAnEdit; ++at) {
+      ownsAnEdit = (at >= claimed.size() || !claimed[at]) && DiffersFromBaseline(index, at, 1);
+    }
+    if (!ownsAnEdit) continue;
+    if (claimed.size() < end) claimed.resize(end);
+    std::fill(claimed.begin() + static_cast<ptrdiff_t>(place.offset),
+              claimed.begin() + static_cast<ptrdiff_t>(end), true);
+    edited.push_back(place);
+  }
+  return edited;
+}
+
+// Which of these places hold an edit that the driver has not been sent, judged among every question
+// of the variable: a place beside an edited one on another page may differ only by that one's edit.
+std::vector<VALUE_PLACE> EditedPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places) {
+  const ValuePlaces live = CollectLiveValues();
+  std::vector<VALUE_PLACE> all = index < live.size() ? live[index] : std::vector<VALUE_PLACE>{};
+  all.insert(all.end(), places.begin(), places.end());
+  const std::vector<VALUE_PLACE> editedOfAll = SelectEditedPlaces(index, std::move(all));
+  std::vector<VALUE_PLACE> edited;
+  std::ranges::copy_if(places, std::back_inserter(edited), [&](const VALUE_PLACE& place) {
+    return std::ranges::any_of(editedOfAll,
+                               [&](const auto& other) { return IsSamePlace(place, other); });
+  });
+  return edited;
+}
+
+// Copies in the edited places whole, at their full width, from the edit entry: a question that the
+// user set is stored as the user set it, whatever its driver changed in it meanwhile. False when a
+// place does not lie inside the limit (and, for a variable that is written whole, inside the edit
+// entry); the others are copied all the same.
+bool CopyEditedPlaces(uint32_t index, ByteSpan to, size_t limit,
+                      const std::vector<VALUE_PLACE>& edited) {
+  const ByteView cached = gVariableCache.View(index);
+  const size_t end = std::min({limit, to.size(), IsWrittenWhole(index) ? cached.size() : SIZE_MAX});
   bool allFit = true;
-  for (const auto [offset, width] : places) {
-    if (!DiffersFromBaseline(index, offset, width)) continue;
+  for (const auto [offset, width] : edited) {
     const bool fits = offset + width <= end;
     for (size_t at = offset; fits && at < offset + width; ++at) {
-      if (DiffersFromBaseline(index, at, 1)) to[at] = at < edited.size() ? edited[at] : 0;
+      to[at] = at < cached.size() ? cached[at] : 0;
     }
     allFit &= fits;
   }
@@ -123,15 +176,6 @@ EFI_STATUS ReadStoreToMerge(uint32_t index, const std::vector<VALUE_PLACE>& chan
   return EFI_SUCCESS;
 }
 
-// Which of the copy's places hold an edit that its driver has not been sent.
-std::vector<VALUE_PLACE> EditedPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places) {
-  std::vector<VALUE_PLACE> edited;
-  std::ranges::copy_if(places, std::back_inserter(edited), [index](const VALUE_PLACE& place) {
-    return DiffersFromBaseline(index, place.offset, place.width);
-  });
-  return edited;
-}
-
 // The copy takes what the driver holds now, with its own edits on top: a value that the user picks
 // after this is measured against what is stored, and is sent when it differs. Bytes past the end of
 // the store stay, so that an edit there is still reported when it cannot be saved.
@@ -143,7 +187,7 @@ void FollowStore(uint32_t index, ByteView stored, const std::vector<VALUE_PLACE>
       (entry->size() > copy.size() && !copy.Append(entry->View().subspan(copy.size())))) {
     return;
   }
-  CopyEditedBytes(index, copy.Span(), copy.size(), places);
+  CopyEditedPlaces(index, copy.Span(), copy.size(), SelectEditedPlaces(index, places));
   *entry = std::move(copy);
   SetBaseline(index, stored);
 }
@@ -197,7 +241,7 @@ EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& pl
   }
   if (!stored) return EFI_SUCCESS;
   const size_t limit = GetMergeLimit(index, stored.size());
-  const bool allFit = CopyEditedBytes(index, stored.Span(), limit, changed);
+  const bool allFit = CopyEditedPlaces(index, stored.Span(), limit, changed);
   const EFI_STATUS status = WriteVariableStore(index, stored.View());
   if (IsError(status)) return status;
   RenewPlaces(index, changed, limit);
@@ -209,11 +253,11 @@ EFI_STATUS SubmitPageValues(size_t pageId) { return ForEachVariable(pageId, Writ
 
 EFI_STATUS DiscardPageValues(size_t pageId) {
   return ForEachVariable(pageId, [](uint32_t index, const auto& places) -> EFI_STATUS {
-    const Buffer stored = GetSetupVariable(index);
-    if (!stored) return EFI_SUCCESS;
-    const bool allFit = CopyPlaces(gVariableCache.Entry(index)->Span(), stored.View(), places);
-    RenewPlaces(index, places, stored.size());
-    return allFit ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
+    const Buffer shown = ReadStoreAsShown(index);
+    const EFI_STATUS status = TakeBackPlaces(*gVariableCache.Entry(index), shown.View(), places);
+    // The store holds what the places show now, as far as setup knows, so no save sends them.
+    RenewPlaces(index, places, SIZE_MAX);
+    return status;
   });
 }
 

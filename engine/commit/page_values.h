@@ -21,19 +21,23 @@ using ValuePlaces = std::vector<std::vector<VALUE_PLACE>>;
 // The questions of every live page.
 ValuePlaces CollectLiveValues();
 
-// Reads the variable's store again, copies into it the bytes of those places that differ from the
-// baseline, and writes it back. Nothing is read or sent when no place changed. A changed varstore
-// of another driver that cannot be read fails with EFI_NOT_FOUND. Another driver's UEFI variable
-// that does not exist yet, or is shorter than its form set declares and has a change past its end,
-// is made up to the declared size. EFI_BAD_BUFFER_SIZE when a place does not lie inside the store,
-// or past the declared size of another driver's, whose other places are written all the same.
-// After a write, this copy of another driver's store and those that the driver's other form sets
-// hold are read again, and each keeps only its own edits that are still to be sent on top of what
-// the driver holds.
+// Reads the variable's store again, copies into it, whole, those places whose questions were edited
+// (where places overlap, a differing byte is taken for one whose question was set, else for the
+// narrowest place over it), and writes it back. Nothing is read or sent when no place changed. A
+// changed varstore of another driver that cannot be read fails with EFI_NOT_FOUND. Another driver's
+// UEFI variable that does not exist yet, or is shorter than its form set declares and has a change
+// past its end, is made up to the declared size. EFI_BAD_BUFFER_SIZE when a place does not lie
+// inside the store, or past the declared size of another driver's, whose other places are written
+// all the same. After a write, this copy of another driver's store and those that the driver's
+// other form sets hold are read again, and each keeps only its own edits that are still to be sent
+// on top of what the driver holds.
 EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& places);
 
 // Both go on after a failure, and return the first. Another driver's varstore is submitted only
-// with a change, and a change that cannot be read back and merged fails with EFI_NOT_FOUND.
+// with a change, and a change that cannot be read back and merged fails with EFI_NOT_FOUND. A
+// discard takes each question back to what setup shows of its store as on entry, the defaults past
+// the end of the store among them, and no later save sends what it took back; EFI_BAD_BUFFER_SIZE
+// when a question reaches past that.
 EFI_STATUS SubmitPageValues(size_t pageId);
 EFI_STATUS DiscardPageValues(size_t pageId);
 

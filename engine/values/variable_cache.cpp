@@ -25,8 +25,34 @@ constexpr uint32_t kResetNoticeVarStoreId = 0xF017;
 constexpr std::pair<uint32_t, uint32_t> kBookkeepingVariables[] = {
     {4, 4}, {9, 15}, {17, 20}, {22, 22}, {24, 30}};
 
-// By variable index; only other drivers' varstores have an entry.
+// By variable index; only the variables that are not written whole have an entry.
 VARIABLE_CACHE gBaseline;
+
+struct SET_RANGE {
+  size_t offset;
+  size_t width;
+};
+
+// By variable index: where a question's value was set since the baseline was last renewed whole.
+std::vector<std::vector<SET_RANGE>> gSetRanges;
+
+void RememberSetRange(uint32_t index, size_t offset, size_t width) {
+  if (index >= gVariableCache.entries.size()) return;
+  if (gSetRanges.size() <= index) gSetRanges.resize(gVariableCache.entries.size());
+  std::vector<SET_RANGE>& ranges = gSetRanges[index];
+  const bool known = std::ranges::any_of(ranges, [&](const SET_RANGE& range) {
+    return range.offset == offset && range.width == width;
+  });
+  if (!known) ranges.push_back({offset, width});
+}
+
+// Those that begin in the range.
+void ForgetSetRanges(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX) {
+  if (index >= gSetRanges.size()) return;
+  std::erase_if(gSetRanges[index], [&](const SET_RANGE& range) {
+    return range.offset >= offset && range.offset - offset < width;
+  });
+}
 
 bool IsSetting(uint32_t index) {
   return std::ranges::none_of(kBookkeepingVariables, [index](const auto& range) {
@@ -68,21 +94,25 @@ ByteView Range(ByteView entry, size_t offset, size_t width) {
 
 void RenewAllBaselines() {
   gBaseline = {};
+  gSetRanges = {};
   for (uint32_t index = 0; index < gVariableCache.entries.size(); ++index) RenewBaseline(index);
+}
+
+// False when memory ran out.
+bool FillEntry(uint32_t index, VARIABLE_CACHE_ENTRY& entry, ByteView fill) {
+  if (entry.empty()) return CopyEntry(entry, fill);
+  if (fill.size() > entry.size() && IsEfiVarStore(index) && !IsWrittenWhole(index)) {
+    // Another driver's variable from before its structure grew: a save makes the rest of it from
+    // these bytes, so they are what the questions show there.
+    return entry.Append(fill.subspan(entry.size()));
+  }
+  return true;
 }
 
 EFI_STATUS FillFromFallback(const VARIABLE_CACHE& fallback) {
   bool copied = CopyEntry(gVariableCache.privateValues, fallback.privateValues.View());
   for (uint32_t index = 0; index < gVariableCache.entries.size(); ++index) {
-    VARIABLE_CACHE_ENTRY& entry = gVariableCache.entries[index];
-    const ByteView fill = fallback.View(index);
-    if (entry.empty()) {
-      copied &= CopyEntry(entry, fill);
-    } else if (fill.size() > entry.size() && IsEfiVarStore(index) && !IsWrittenWhole(index)) {
-      // Another driver's variable from before its structure grew: a save makes the rest of it
-      // from these bytes, so they are what the questions show there.
-      copied &= entry.Append(fill.subspan(entry.size()));
-    }
+    copied &= FillEntry(index, gVariableCache.entries[index], fallback.View(index));
   }
   return copied ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
@@ -137,7 +167,11 @@ EFI_STATUS GetVariableValue(uint32_t index, size_t offset, size_t width, void* v
 EFI_STATUS SetVariableValueQuiet(uint32_t index, size_t offset, size_t width, const void* value) {
   if (!value || width == 0) return EFI_INVALID_PARAMETER;
   const ByteView bytes(static_cast<const uint8_t*>(value), width);
-  if (!IsConvertedVariable(index)) return WriteCacheValue(gVariableCache, index, offset, bytes);
+  if (!IsConvertedVariable(index)) {
+    const EFI_STATUS status = WriteCacheValue(gVariableCache, index, offset, bytes);
+    if (!IsError(status)) RememberSetRange(index, offset, width);
+    return status;
+  }
 
   const uint64_t choice = ReadNumber(bytes);
   if (!gVariableCache.Entry(index) || choice > UINT16_MAX) return EFI_INVALID_PARAMETER;
@@ -192,6 +226,13 @@ bool DiffersFromBaseline(uint32_t index, size_t offset, size_t width) {
   return false;
 }
 
+bool WasSetAt(uint32_t index, size_t offset, size_t width) {
+  if (index >= gSetRanges.size()) return false;
+  return std::ranges::any_of(gSetRanges[index], [&](const SET_RANGE& range) {
+    return range.offset == offset && range.width <= width;
+  });
+}
+
 void SetBaseline(uint32_t index, ByteView stored) {
   if (index >= gVariableCache.entries.size() || IsWrittenWhole(index)) return;
   if (gBaseline.entries.size() <= index) gBaseline.entries.resize(gVariableCache.entries.size());
@@ -212,14 +253,22 @@ void RenewBaseline(uint32_t index, size_t offset, size_t width) {
   const ByteView edited = gVariableCache.View(index);
   if (width == SIZE_MAX) {
     CopyEntry(gBaseline.entries[index], edited);
+    ForgetSetRanges(index);
     return;
   }
+  ForgetSetRanges(index, offset, width);
   const ByteView bytes = Range(edited, offset, width);
   VARIABLE_CACHE_ENTRY& entry = gBaseline.entries[index];
   if (bytes.empty() ||
       (offset + bytes.size() > entry.size() && !entry.Resize(offset + bytes.size())))
     return;
   CopyBytes(entry.Span().subspan(offset), bytes);
+}
+
+Buffer ReadStoreAsShown(uint32_t index) {
+  Buffer value = GetSetupVariable(index);
+  if (!FillEntry(index, value, gStdDefaultsCache.View(index))) return {};
+  return value;
 }
 
 void RefreshVariableCacheEntry(uint32_t index) {
@@ -253,6 +302,7 @@ EFI_STATUS LoadVariableCache(const VARIABLE_CACHE* fallback) {
 void FreeVariableCache() {
   gVariableCache = {};
   gBaseline = {};
+  gSetRanges = {};
   FreeLegacyGroupsBaseline();
   UndoOptionDeletions();
 }

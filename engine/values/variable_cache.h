@@ -54,9 +54,15 @@ Buffer GetVariableOrCache(uint32_t index, size_t maxSize = 0);
 void ReloadCacheEntry(VARIABLE_CACHE& cache, uint32_t index);
 // The same for the edit cache, which is built first when there is none.
 void RefreshVariableCacheEntry(uint32_t index);
+// What the questions of the variable show of its store, as the edit cache is loaded at setup entry:
+// the stored value, or the standard defaults where the store gives none, also past the end of
+// another driver's UEFI variable that is shorter than they are. Empty when there is neither, or
+// when memory ran out.
+Buffer ReadStoreAsShown(uint32_t index);
 
 // What each other driver's store gave when it was read, or took when it was last written: its
-// varstores and its UEFI variables. A driver may act on every configuration that it is sent, and
+// varstores and its UEFI variables, and the firmware's global variables, which others write too.
+// A driver may act on every configuration that it is sent, and
 // change its store itself, so a save sends it only what differs. Where a store gave nothing, the
 // baseline is what setup showed, so that only the user's edits differ from it. Bytes are compared
 // one by one, and past the end of the edit entry or of the baseline they are zero, as a question
@@ -65,6 +71,10 @@ void RefreshVariableCacheEntry(uint32_t index);
 bool DiffersFromBaseline(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX);
 // The edit entry's bytes are what the driver now holds.
 void RenewBaseline(uint32_t index, size_t offset = 0, size_t width = SIZE_MAX);
+// Whether a value was set through SetVariableValue at that offset, as wide as that or narrower,
+// since the variable's baseline was last renewed whole: which of two overlapping questions the user
+// set, where their bytes alone cannot tell.
+bool WasSetAt(uint32_t index, size_t offset, size_t width);
 // The driver now holds these bytes, whatever the edit entry has. Past their end the baseline stays.
 void SetBaseline(uint32_t index, ByteView stored);
 

@@ -24,6 +24,13 @@ bool IsFrameworkVariable(uint32_t index) {
   });
 }
 
+// The firmware's global variables that setup keeps a copy of, such as the POST delay and the
+// language: others write them too. The option orders have a save of their own.
+bool IsSharedGlobalVariable(uint32_t index) {
+  const VARIABLE_INFO* variable = GetVariableRecord(index);
+  return variable && variable->guid == EFI_GLOBAL_VARIABLE && !IsOptionOrderVariable(index);
+}
+
 }  // namespace
 
 bool IsEfiVarStore(uint32_t index) {
@@ -32,8 +39,9 @@ bool IsEfiVarStore(uint32_t index) {
 }
 
 bool IsWrittenWhole(uint32_t index) {
-  return IsEfiVarStore(index) && (index < gBuiltinSetupData.variables.size() ||
-                                  IsFrameworkVariable(index) || FindVariableByStoreId() == index);
+  return IsEfiVarStore(index) && !IsSharedGlobalVariable(index) &&
+         (index < gBuiltinSetupData.variables.size() || IsFrameworkVariable(index) ||
+          FindVariableByStoreId() == index);
 }
 
 bool DescribesMachineNow(uint32_t index) {

@@ -11,7 +11,9 @@ bool IsEfiVarStore(uint32_t index);
 
 // The board's own UEFI variables and the framework's, among them the one through which the forms
 // learn of a reset: setup owns them and writes them whole. Another driver's UEFI variable is that
-// driver's to change too, and is sent only what was edited.
+// driver's to change too, and is sent only what was edited; so are the firmware's global variables
+// that setup keeps a copy of, such as the POST delay, which others write as well. The option orders
+// are written whole, by a save of their own.
 bool IsWrittenWhole(uint32_t index);
 
 // A variable of the board's own that does not outlive a reset: a fact of the machine as it is now,

@@ -4,8 +4,10 @@
 #include <map>
 #include <random>
 
+#include "engine/forms/question_fields.h"
 #include "engine/model/post_status.h"
 #include "engine/model/setup_run.h"
+#include "platform/uefi/variables.h"
 #include "tests/engine/form_driver.h"
 #include "tests/pages/setup_test.h"
 
@@ -72,16 +74,21 @@ class DriverSaves : public DriverForms, public testing::WithParamInterface<SAVE_
     refusing->routeStatus = EFI_NOT_FOUND;
     machine.variables.Set(kTuneVariable, kTunerGuid, sim::Bytes(16));
     tuner.emplace(TunerForms(), Strings(u"Tuner"));
-    for (FormDriver* driver : {&*card, &*refusing, &*tuner}) {
-      driver->onCallback = [](const FormDriver::Call& call) {
+    AnswerCommits({&*card, &*refusing, &*tuner});
+    StartSetup();
+  }
+
+  // The ACTION of each of their forms asks for `request` once it has CHANGED.
+  void AnswerCommits(std::initializer_list<FormDriver*> drivers) {
+    for (FormDriver* driver : drivers) {
+      driver->onCallback = [this](const FormDriver::Call& call) {
         if (call.action != EFI_BROWSER_ACTION_CHANGED || call.questionId != kCommit) {
           return EFI_UNSUPPORTED;
         }
-        *call.request = GetParam().request;
+        *call.request = request;
         return EFI_SUCCESS;
       };
     }
-    StartSetup();
   }
 
   static ifr::Bytes Forms(const EFI_GUID& guid, const EFI_GUID& store, uint16_t offset,
@@ -145,11 +152,29 @@ class DriverSaves : public DriverForms, public testing::WithParamInterface<SAVE_
 
   size_t TuneWrites() const { return std::ranges::count(machine.variables.writes, kTuneVariable); }
 
+  // What the store holds now is what ChangedVariables compares with.
+  void RememberStore() { before = machine.variables.All(); }
+  // The first full save also stores what the board works out at each save, which no edit changed.
+  void SaveWhatTheBoardWorksOut() { ConfirmExitItem("Save Changes"); }
+  // The variables that were made, changed or deleted since, beside setup's own records of its
+  // saves and its pages.
+  std::vector<std::string> ChangedVariables() const {
+    std::vector<std::string> changed = machine.variables.ChangedSince(before);
+    std::erase_if(changed, [](const std::string& name) {
+      return std::ranges::count(kSaveRecords, name) != 0;
+    });
+    return changed;
+  }
+
   static constexpr EFI_GUID kPortsGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000010"_guid;
   static constexpr EFI_GUID kTunerGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000011"_guid;
   static constexpr char16_t kTuneVariable[] = u"Tune";
   static constexpr EFI_QUESTION_ID kCommit = 12;
+  static constexpr std::array<std::string_view, 5> kSaveRecords{
+      "ResetPending", "SetUpdateCountVar", "BiosEventLog", "StarL", "FPLayoutOrder"};
+  std::vector<sim::Variable> before;
   std::string_view committed = "Card";
+  EFI_BROWSER_ACTION_REQUEST request = GetParam().request;
   std::optional<FormDriver> card;
   std::optional<FormDriver> refusing;
   std::optional<FormDriver> tuner;
@@ -268,6 +293,36 @@ TEST_P(DriverSaves, AValuePickedAfterAnotherFormSetWasSavedIsWhatIsStored) {
   EXPECT_EQ(RowValue("Choice"), "V0");
 }
 
+// Others write the firmware's own variables too: another driver changes the POST delay and the
+// language while setup runs. A save keeps what they stored, and writes neither, unless the user
+// changed it; and a save that changes nothing rewrites no variable of setup's own either.
+TEST_P(DriverSaves, TheFirmwaresVariablesKeepWhatOthersStoredUnlessTheUserChangedThem) {
+  if (GetParam().request != EFI_BROWSER_ACTION_REQUEST_NONE) return;  // they are the board's
+  machine.variables.Set(u"Timeout", EFI_GLOBAL_VARIABLE, sim::Pack(uint16_t{9}));
+  machine.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, sim::Pack("de-DE"));
+  OpenForm("Boot");
+  Choose("Fast Boot", "Enabled");
+  RememberStore();
+  machine.variables.writes.clear();
+  Save();
+  EXPECT_THAT(ChangedVariables(), testing::ElementsAre("Setup"));
+  EXPECT_EQ(std::ranges::count(machine.variables.writes, u"Timeout") +
+                std::ranges::count(machine.variables.writes, u"PlatformLang"),
+            0);
+  if (GetParam().endsSetup) return;
+  OpenForm("Boot", {"Boot Configuration"});
+  TypeInto("POST Delay (seconds)", u"5");
+  RememberStore();
+  Save();
+  EXPECT_THAT(ChangedVariables(), testing::ElementsAre("Timeout"));
+  EXPECT_EQ(machine.variables.Get(u"Timeout", EFI_GLOBAL_VARIABLE), sim::Pack(uint16_t{5}));
+  EXPECT_EQ(machine.variables.Get(u"PlatformLang", EFI_GLOBAL_VARIABLE), sim::Pack("de-DE"));
+  // A save that changes nothing writes no variable again, beside its own count of saves.
+  machine.variables.writes.clear();
+  Save();
+  EXPECT_THAT(machine.variables.writes, testing::ElementsAre(u"SetUpdateCountVar"));
+}
+
 const SAVE_PATH kSavePaths[] = {
     {"SaveReview", &DriverSaves::SaveReview, true},
     {"SaveAndExit", &DriverSaves::SaveAndExit, true},
@@ -297,15 +352,7 @@ class StoreMerges : public DriverSaves {
     wide.emplace(WideForms(), FreshStrings(u"Wide"));
     wide->block = ifr::Bytes(16);
     wide->block[0] = 3;
-    for (FormDriver* driver : {&*fresh, &*late, &*made, &*wide}) {
-      driver->onCallback = [](const FormDriver::Call& call) {
-        if (call.action != EFI_BROWSER_ACTION_CHANGED || call.questionId != kCommit) {
-          return EFI_UNSUPPORTED;
-        }
-        *call.request = GetParam().request;
-        return EFI_SUCCESS;
-      };
-    }
+    AnswerCommits({&*fresh, &*late, &*made, &*wide});
     StartSetup();
   }
 
@@ -434,6 +481,36 @@ TEST_P(StoreMerges, AByteThatNoEditTouchedKeepsWhatTheDriverHoldsNow) {
   EXPECT_FALSE(Shows(kSaveFailed));
 }
 
+// The driver takes its form's edits back before it has made its variable, and again after it made
+// it shorter than declared: the form shows what the variable holds and, past its end, the defaults,
+// as when setup began; and no save writes what was taken back.
+TEST_P(StoreMerges, AnEditPastTheEndOfTheVariableIsTakenBackByTheDriversDiscard) {
+  const auto discard = [this] {
+    request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD;
+    Activate("Commit");
+    Wait();
+    request = GetParam().request;
+  };
+  SaveWhatTheBoardWorksOut();
+  committed = "Fresh";
+  ShowForm("Fresh");
+  Choose("Later", "V1");
+  Choose("Flag", "V0");
+  discard();
+  EXPECT_EQ(RowValue("Later"), "V0");
+  EXPECT_EQ(RowValue("Flag"), "V1");
+  machine.variables.Set(kFreshVariable, kFreshGuid, Bytes({{0, 7}, {2, 1}}, 8));
+  Choose("Later", "V1");
+  discard();
+  EXPECT_EQ(RowValue("Choice"), "V1");
+  EXPECT_EQ(RowValue("Later"), "V0");
+  EXPECT_EQ(RowValue("Flag"), "V1");
+  RememberStore();
+  Save();
+  EXPECT_THAT(ChangedVariables(), testing::IsEmpty());
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
 INSTANTIATE_TEST_SUITE_P(All, StoreMerges, testing::ValuesIn(kSavePaths), kSavePathName);
 
 // Fresh grew its structure, and its variable still has the old 8 bytes when setup begins.
@@ -459,6 +536,93 @@ TEST_P(GrownStore, WhatSetupShowsPastTheEndIsWhatTheVariableGrowsWith) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GrownStore, testing::ValuesIn(kSavePaths), kSavePathName);
+
+// A number of two bytes at byte 0 and a name of four characters at byte 2, in a block that config
+// routing reaches and in a UEFI variable. A second form set of each driver shows the same store,
+// with a choice at byte 12. Setup reads 255 and "abcd", which each driver then changes to 256 and
+// "wxyz" itself.
+class WholeQuestions : public StoreMerges {
+ protected:
+  void SetUp() override {
+    block.emplace(Forms(kBlockGuid, ifr::VarStore(1, kBlockGuid, "Data", 16)), Strings(u"Block"));
+    block->AddFormSet(MoreForms(kBlockMoreGuid, ifr::VarStore(1, kBlockGuid, "Data", 16)),
+                      Strings(u"Block More"), kBlockMoreGuid);
+    block->block = Values(255, u"abcd");
+    machine.variables.Set(kPairVariable, kPairGuid, Values(255, u"abcd"));
+    pair.emplace(Forms(kPairGuid, ifr::EfiVarStore(1, kPairGuid, "Pair", 16)), Strings(u"Pair"));
+    pair->AddFormSet(MoreForms(kPairMoreGuid, ifr::EfiVarStore(1, kPairGuid, "Pair", 16)),
+                     Strings(u"Pair More"), kPairMoreGuid);
+    AnswerCommits({&*block, &*pair});
+    StartSetup();
+  }
+
+  static ifr::Bytes Forms(const EFI_GUID& formSet, const ifr::Bytes& store) {
+    constexpr auto kUnsigned = static_cast<uint8_t>(NumericDisplay::Unsigned);
+    const ifr::Bytes number =
+        ifr::Ask(IfrOp::Numeric, {15, 0}, {}, uint8_t{ifr::kSizeCode<uint16_t> | kUnsigned},
+                 uint16_t{0}, uint16_t{0xFFFF}, uint16_t{1});
+    return ifr::FormSet(formSet,
+                        {store, ifr::Form(1, {number, ifr::String({16, 2}, 4), CommitAction()})});
+  }
+
+  static ifr::Bytes MoreForms(const EFI_GUID& formSet, const ifr::Bytes& store) {
+    return ifr::FormSet(formSet,
+                        {store, ifr::Form(1, {ifr::OneOf({10, 12}, Choices()), CommitAction()})});
+  }
+
+  static FormDriver::Strings Strings(std::u16string title) {
+    FormDriver::Strings strings = FreshStrings(std::move(title));
+    strings[16] = u"Name";
+    return strings;
+  }
+
+  static sim::Bytes Values(uint16_t number, std::u16string_view name, uint8_t choice = 0) {
+    sim::Bytes bytes = sim::Pack(number, name);
+    bytes.resize(16);
+    bytes[12] = choice;
+    return bytes;
+  }
+
+  static constexpr EFI_GUID kBlockGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000040"_guid;
+  static constexpr EFI_GUID kBlockMoreGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000041"_guid;
+  static constexpr EFI_GUID kPairGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000042"_guid;
+  static constexpr EFI_GUID kPairMoreGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000043"_guid;
+  static constexpr char16_t kPairVariable[] = u"Pair";
+  std::optional<FormDriver> block;
+  std::optional<FormDriver> pair;
+};
+
+// The user types 1 and "ab", and picks a choice in the other form set, which is saved first: the
+// number and the name are stored whole, as typed, and their form shows them so until it is saved.
+TEST_P(WholeQuestions, AnEditedQuestionIsStoredWholeOverWhatTheDriverChanged) {
+  SaveWhatTheBoardWorksOut();
+  for (const std::string_view formSet : {"Block", "Pair"}) {
+    ShowForm(formSet);
+    TypeInto("Number", u"1");
+    TypeInto("Name", u"ab");
+    ShowForm(std::string(formSet) + " More");
+    Choose("Choice", "V1");
+  }
+  block->block = Values(256, u"wxyz");
+  machine.variables.Set(kPairVariable, kPairGuid, Values(256, u"wxyz"));
+  RememberStore();
+  for (const std::string_view formSet : {"Block More", "Pair More", "Block", "Pair"}) {
+    if (!formSet.ends_with("More")) {
+      ShowForm(formSet);
+      EXPECT_EQ(RowValue("Number"), "1") << formSet;
+      EXPECT_EQ(RowValue("Name"), "ab") << formSet;
+    }
+    committed = formSet;
+    Save();
+    if (GetParam().endsSetup) break;
+  }
+  EXPECT_EQ(block->block, Values(1, u"ab", 1));
+  EXPECT_EQ(machine.variables.Get(kPairVariable, kPairGuid), Values(1, u"ab", 1));
+  EXPECT_THAT(ChangedVariables(), testing::ElementsAre("Pair"));
+  EXPECT_FALSE(Shows(kSaveFailed));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WholeQuestions, testing::ValuesIn(kSavePaths), kSavePathName);
 
 // Three form sets of one driver show one store, two bytes each, and each byte is shown by two of
 // them. A user picks values at random, saves in every way there is, and sees the third form set
