@@ -344,7 +344,8 @@ class StoreMerges : public DriverSaves {
  protected:
   void SetUp() override {
     fresh.emplace(FreshForms(kFreshGuid), FreshStrings(u"Fresh"));
-    fresh->AddFormSet(FreshForms(kFreshMoreGuid), FreshStrings(u"Fresh More"), kFreshMoreGuid);
+    fresh->AddFormSet(FreshForms(SecondFormSet(kFreshGuid)), FreshStrings(u"Fresh More"),
+                      SecondFormSet(kFreshGuid));
     late.emplace(TwoChoices(kLateGuid, ifr::VarStore(1, kLateGuid, "Data", 16)),
                  FreshStrings(u"Late"));
     made.emplace(TwoChoices(kMadeGuid, ifr::EfiVarStore(1, kMadeGuid, "Made", 16)),
@@ -407,8 +408,14 @@ class StoreMerges : public DriverSaves {
     return bytes;
   }
 
+  // A driver's second form set that shows the same store as its first, told apart by a GUID that
+  // follows the first's.
+  static constexpr EFI_GUID SecondFormSet(EFI_GUID first) {
+    ++first.Data4.back();
+    return first;
+  }
+
   static constexpr EFI_GUID kFreshGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000030"_guid;
-  static constexpr EFI_GUID kFreshMoreGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000031"_guid;
   static constexpr EFI_GUID kLateGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000032"_guid;
   static constexpr EFI_GUID kMadeGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000033"_guid;
   static constexpr EFI_GUID kWideGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000034"_guid;
@@ -545,13 +552,15 @@ class WholeQuestions : public StoreMerges {
  protected:
   void SetUp() override {
     block.emplace(Forms(kBlockGuid, ifr::VarStore(1, kBlockGuid, "Data", 16)), Strings(u"Block"));
-    block->AddFormSet(MoreForms(kBlockMoreGuid, ifr::VarStore(1, kBlockGuid, "Data", 16)),
-                      Strings(u"Block More"), kBlockMoreGuid);
+    block->AddFormSet(
+        MoreForms(SecondFormSet(kBlockGuid), ifr::VarStore(1, kBlockGuid, "Data", 16)),
+        Strings(u"Block More"), SecondFormSet(kBlockGuid));
     block->block = Values(255, u"abcd");
     machine.variables.Set(kPairVariable, kPairGuid, Values(255, u"abcd"));
     pair.emplace(Forms(kPairGuid, ifr::EfiVarStore(1, kPairGuid, "Pair", 16)), Strings(u"Pair"));
-    pair->AddFormSet(MoreForms(kPairMoreGuid, ifr::EfiVarStore(1, kPairGuid, "Pair", 16)),
-                     Strings(u"Pair More"), kPairMoreGuid);
+    pair->AddFormSet(
+        MoreForms(SecondFormSet(kPairGuid), ifr::EfiVarStore(1, kPairGuid, "Pair", 16)),
+        Strings(u"Pair More"), SecondFormSet(kPairGuid));
     AnswerCommits({&*block, &*pair});
     StartSetup();
   }
@@ -584,9 +593,7 @@ class WholeQuestions : public StoreMerges {
   }
 
   static constexpr EFI_GUID kBlockGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000040"_guid;
-  static constexpr EFI_GUID kBlockMoreGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000041"_guid;
   static constexpr EFI_GUID kPairGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000042"_guid;
-  static constexpr EFI_GUID kPairMoreGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000043"_guid;
   static constexpr char16_t kPairVariable[] = u"Pair";
   std::optional<FormDriver> block;
   std::optional<FormDriver> pair;
