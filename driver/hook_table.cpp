@@ -51,7 +51,7 @@ constexpr HOOK_RECORD kHooks[] = {
     Implement<HookColorScheme, GetColorScheme>(),
     Implement<HookInvalidKey>(),
     Implement<HookAfterRestoreUserDefaults, SyncSecureBootEnforcement, UpdatePcrBitmap,
-              SaveBriskPerformanceModeCache>(),
+              DecideCsmAtNextSave, SaveBriskPerformanceModeCache>(),
     Implement<HookAfterInitDefaultsCaches>(),
     Implement<HookAfterLoadPreviousValues, SyncSecureBootKeys, SaveBriskPerformanceModeCache>(),
     Implement<HookSetupValueChanged>(),

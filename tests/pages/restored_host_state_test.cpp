@@ -107,11 +107,13 @@ constexpr uint8_t kCsmOff = 2;
 
 INSTANTIATE_TEST_SUITE_P(
     All, HostChanges,
-    testing::Values(HOST_CHANGE{"EnforcedSinceKept", 0, 1, "Auto", false, "Enabled", kCsmOff},
-                    HOST_CHANGE{"NoLongerEnforced", 1, 0, "Auto", false, "Disabled", kCsmOn},
-                    // The user's own choice outweighs what the firmware would decide.
-                    HOST_CHANGE{"EnforcedSinceKeptWithCsmChosen", 0, 1, "Enabled", false, "Enabled",
-                                kCsmOn}),
+    testing::Values(
+        HOST_CHANGE{"EnforcedSinceKept", 0, 1, "Auto", false, "Enabled", kCsmOff},
+        HOST_CHANGE{"NoLongerEnforced", 1, 0, "Auto", false, "Disabled", kCsmOn},
+        HOST_CHANGE{"EnforcedSinceKeptAfterASave", 0, 1, "Auto", true, "Enabled", kCsmOff},
+        HOST_CHANGE{"NoLongerEnforcedAfterASave", 1, 0, "Auto", true, "Disabled", kCsmOn},
+        // The user's own choice outweighs what the firmware would decide.
+        HOST_CHANGE{"EnforcedSinceKeptWithCsmChosen", 0, 1, "Enabled", false, "Enabled", kCsmOn}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Defaults kept on a machine without a TPM, restored now that one answers: Setup holds what the
