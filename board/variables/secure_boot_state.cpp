@@ -14,9 +14,7 @@ SECURE_BOOT_SETUP ReadSecureBootSetup() {
   SECURE_BOOT_SETUP setup{};
   const Buffer stored = ReadVariable(kSecureBootSetupVariable, SECURE_BOOT_SETUP_FORMSET_GUID);
   if (stored.size() == sizeof(setup)) CopyBytes(WritableBytesOf(setup), stored.View());
-  // The host sets `SecureBoot` at each boot, and nobody else may write it.
-  constexpr uint8_t kEnforced = 1;
-  setup.enabled = ReadVariableAs<uint8_t>(u"SecureBoot", EFI_GLOBAL_VARIABLE) == kEnforced;
+  setup.enabled = IsSecureBootEnforced();
   return setup;
 }
 

@@ -1,6 +1,7 @@
 #include "pages/board_hooks/legacy_support.h"
 
 #include <array>
+#include <optional>
 
 #include "engine/boot_options/legacy_bios.h"
 #include "engine/model/setup_data.h"
@@ -21,7 +22,7 @@ constexpr uint8_t kCsmOn = 1;
 constexpr uint8_t kCsmOff = 2;
 constexpr std::array<uint8_t, 5> kAutomaticCsmSettings{0, 5, 5, 2, 5};
 
-uint8_t gCsmStateAtEntry;
+std::optional<uint8_t> gCsmStateAtEntry;  // known once setup has been entered in this boot
 bool gCsmForced;
 EFI_EVENT gSaveWatch;
 LEGACY_COPY gAcpiRootCopy;
@@ -91,7 +92,13 @@ void UpdateCsmFlags() {
   DeleteVariable(u"VgaNotFoundFlag", UVO_SETUP_VARIABLE_GUID);
   gCsmStateAtEntry = ReadStoredCsmState().value_or(kCsmOn);
   gCsmForced = ReadVariableAs<uint8_t>(u"ForceCsmEnable", UVO_SETUP_VARIABLE_GUID).has_value();
-  if (!gSaveWatch) WatchProtocol(gSaveWatch, kBeforeSaveEventGuid, InitVendorDefaults);
+  DecideCsmAtNextSave();
+}
+
+void DecideCsmAtNextSave() {
+  if (gCsmStateAtEntry && !gSaveWatch) {
+    WatchProtocol(gSaveWatch, kBeforeSaveEventGuid, InitVendorDefaults);
+  }
 }
 
 void CopyLegacyTablePointers() {

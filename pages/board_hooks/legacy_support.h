@@ -4,6 +4,11 @@
 // At setup entry: arranges for the next save to work out whether the CSM is to be on.
 void UpdateCsmFlags();
 
+// Has the next save take that decision again, though an earlier save of this visit took it: a
+// restore of the user's defaults brings back the decision that was kept with them. Nothing before
+// setup entry, which reads the state that the decision is compared with.
+void DecideCsmAtNextSave();
+
 // Before a UEFI boot: puts the ACPI and SMBIOS entry points where older software looks for them.
 void CopyLegacyTablePointers();
 

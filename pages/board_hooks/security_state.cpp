@@ -1,6 +1,7 @@
 #include "pages/board_hooks/security_state.h"
 
 #include <array>
+#include <cstddef>
 
 #include "engine/browser/form_browser.h"
 #include "engine/callbacks/callback_context.h"
@@ -10,6 +11,7 @@
 #include "pages/extension/edited_variables.h"
 #include "platform/hw/hardware.h"
 #include "platform/protocols/board_hooks.h"
+#include "platform/protocols/secure_boot_keys.h"
 #include "platform/protocols/setup_variables.h"
 #include "platform/runtime/byte_reader.h"
 #include "platform/uefi/secure_boot.h"
@@ -53,6 +55,12 @@ void SyncSecureBootKeys() {
   WriteVariable(kKeyStatesVariable, SECURE_BOOT_SETUP_FORMSET_GUID, kKeyStatesAttributes,
                 BytesOf(*states));
   UpdateSecureBootState(BytesOf(*states));
+}
+
+void SyncSecureBootEnforcement() {
+  const uint8_t enabled = IsSecureBootEnforced() ? 1 : 0;
+  WriteAt(FindSetupVariable(kSecureBootSetupVariable, SECURE_BOOT_SETUP_FORMSET_GUID),
+          offsetof(SECURE_BOOT_SETUP, enabled), enabled);
 }
 
 void UpdatePcrBitmap() {

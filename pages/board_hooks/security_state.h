@@ -5,3 +5,7 @@
 void SyncSecureBootKeys();
 
 void UpdatePcrBitmap();
+
+// Shows in `SecureBootSetup` whether the host enforces Secure Boot now, as the board wrote it at
+// this boot. Only the host decides it, so no kept value may stand in for it.
+void SyncSecureBootEnforcement();

@@ -68,6 +68,11 @@ bool HoldsTestCertificate(const SIGNATURE_LIST& list, CertificateDigest digestOf
 
 }  // namespace
 
+bool IsSecureBootEnforced() {
+  constexpr uint8_t kEnforced = 1;
+  return ReadVariableAs<uint8_t>(u"SecureBoot", EFI_GLOBAL_VARIABLE) == kEnforced;
+}
+
 std::optional<size_t> CountSignatures(ByteView lists) {
   if (lists.empty() || lists.size() > kLargestVariable) return std::nullopt;
   const auto split = SplitLists(lists);

@@ -2,8 +2,9 @@
 // Secure Boot form shows of the firmware's keys.
 //
 // The board's platform code writes both before setup opens, from the key variables and
-// `SecureBoot`; setup works `SecureVarPresent` out again after loading defaults or previous values.
-// Both read the key variables with the functions below, so they agree.
+// `SecureBoot`; setup works `SecureVarPresent` out again after loading defaults or previous values,
+// and `SecureBootSetup` after restoring the user's defaults, which were kept from another boot.
+// Both read the host's variables with the functions below, so they agree.
 #pragma once
 
 #include <array>
@@ -47,6 +48,9 @@ inline constexpr SECURE_BOOT_KEY kSecureBootKeys[] = {
 
 enum class KeyState : uint8_t { Absent, Present, Default, DefaultAndMore, TestKey };
 using KEY_STATES = std::array<KeyState, std::size(kSecureBootKeys)>;
+
+// The host sets `SecureBoot` at each boot, and nobody else may write it.
+bool IsSecureBootEnforced();
 
 // The number of signatures in a key variable; nothing when its lists are malformed.
 std::optional<size_t> CountSignatures(ByteView lists);

@@ -4,7 +4,12 @@ from machine import differs
 from setup_screen import FORM, SetupUser
 
 SETUP_FORMSET_GUID = "7B59104A-C00D-4158-87FF-F04D6396A915"
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+BOARD_GUID = "C47E2B90-5A13-4D86-B2F1-6E08D93A7C15"
 ENFORCED = 1
+CSM_STATE, CSM_OFF = 437, 2  # the firmware's own decision, in `Setup`
+# Rows of the Exit tab above its last, the EFI shell.
+SAVE_CHANGES_ROW, SAVE_USER_DEFAULTS_ROW, RESTORE_USER_DEFAULTS_ROW = 5, 2, 1
 
 # The column of the values on the open form, below the path of the form, and the canvas around
 # their boxes.
@@ -51,3 +56,31 @@ def test_the_first_visit_shows_the_keys_as_stored_and_secure_boot_as_enforced(ne
     rows = value_boxes(first)
     assert len(rows) == _SHOWN_ROWS
     assert [box for box in rows if not differs(first, plain, box)] == []
+
+
+def confirm_exit_item(user, rows_above_last):
+    user.click_tab("Exit")
+    user.press("end", *["up"] * rows_above_last)
+    user.machine.press("ret")
+    user.wait_for_popup()
+    user.close_popup("ret")
+
+
+def test_user_defaults_kept_without_secure_boot_leave_it_enforced_and_the_csm_off(new_machine):
+    # Kept on a host that does not enforce Secure Boot, and taken to one that does.
+    plain = new_machine()
+    confirm_exit_item(SetupUser(plain).power_on(), SAVE_USER_DEFAULTS_ROW)
+    plain.stop()
+    kept = plain.variables.find("UserDefaults", BOARD_GUID)
+
+    secure = new_machine(secure_boot=True)
+    secure.variables.set("UserDefaults", kept.data, BOARD_GUID, kept.attributes)
+    user, first = open_secure_boot(secure)
+    confirm_exit_item(user, RESTORE_USER_DEFAULTS_ROW)
+    user.click_tab("Boot")  # which comes back to Secure Boot
+    enforcement = value_boxes(first)[0]
+    assert not differs(first, secure.wait_for_still_screen(VALUES), enforcement)
+    confirm_exit_item(user, SAVE_CHANGES_ROW)
+    secure.stop()
+    assert secure.variables.get("SecureBootSetup", SETUP_FORMSET_GUID)[0] == ENFORCED
+    assert secure.variables.get("Setup", SETUP_GUID)[CSM_STATE] == CSM_OFF
