@@ -1,5 +1,6 @@
 #include "pages/hardware/performance_mode.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/model/setup_run.h"
@@ -30,6 +31,10 @@ MODE_SETTINGS ReadSettings() {
           ReadAt<uint8_t>(GetOverclocking(), OverclockingByte::kPerformanceBoost)};
 }
 
+void WriteMode(PerformanceMode mode) {
+  WriteAt(GetEditedSetup(), SetupByte::kPerformanceMode, mode);
+}
+
 }  // namespace
 
 PerformanceMode GetBriskPerformanceMode() {
@@ -57,7 +62,14 @@ void ApplyBriskPerformanceMode() {
 void RefreshBriskPerformanceMode() {
   if (!gNotedSettings) SaveBriskPerformanceModeCache();
   if (ReadSettings() == *gNotedSettings) return;
-  WriteAt(GetEditedSetup(), SetupByte::kPerformanceMode, PerformanceMode::Customized);
+  WriteMode(PerformanceMode::Customized);
 }
 
 void SaveBriskPerformanceModeCache() { gNotedSettings = ReadSettings(); }
+
+void TakeBriskPerformanceModeFromSettings() {
+  // A mode is its row of the table, and the row past the end is Customized.
+  const auto* const found = std::ranges::find(kModeSettings, ReadSettings());
+  WriteMode(PerformanceMode{static_cast<uint8_t>(found - std::begin(kModeSettings))});
+  SaveBriskPerformanceModeCache();
+}

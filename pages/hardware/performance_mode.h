@@ -15,6 +15,10 @@ void ApplyBriskPerformanceMode();
 // The mode becomes Customized when the settings were edited since they were last applied or noted.
 void RefreshBriskPerformanceMode();
 
-// Notes the settings as they are. Every reload of values (previous values, defaults, user defaults,
-// a profile) runs it, so that the mode brought back with them is not taken for an edit.
+// Notes the settings as they are. Every reload of values (previous values, user defaults, a
+// profile) runs it, so that the mode brought back with them is not taken for an edit.
 void SaveBriskPerformanceModeCache();
+
+// The defaults bring settings but no mode: the mode becomes the one that the settings stand for,
+// Customized when they stand for none, and the settings are noted.
+void TakeBriskPerformanceModeFromSettings();

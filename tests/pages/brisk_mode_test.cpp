@@ -12,6 +12,7 @@
 #include "pages/theme/theme.h"
 #include "platform/protocols/board_item_control.h"
 #include "platform/protocols/hardware_info.h"
+#include "platform/protocols/setup_extension.h"
 #include "tests/pages/brisk_test.h"
 #include "tests/pages/changed_settings.h"
 #include "tests/pages/user_profile_steps.h"
@@ -199,19 +200,105 @@ TEST_F(BriskMode, DefaultsDropTheMemoryProfileAndTheMode) {
   EXPECT_TRUE(Shows("First"));
 }
 
-struct BRISK_RELOAD;
-
-// The store holds Power Saving. Each way of bringing values back after Normal was picked, applied
-// or loaded as a default must leave Brisk Mode on the mode that the values brought back stand for.
-class BriskReloads : public UserProfileSteps<BriskMode>,
-                     public testing::WithParamInterface<BRISK_RELOAD> {
- public:
-  BriskReloads() {
+class PowerSavingStored : public BriskMode {
+ protected:
+  PowerSavingStored() {
     SetSetupByte(SetupByte::kPerformanceMode, 0);
     SetSetupByte(OverclockingByte::kPowerSaving, 1, VARSTORE_OCMR_SETTINGS_NAME,
                  OCMR_SETTINGS_VARSTORE_GUID);
   }
 
+  // The store once setup has saved it: the first save also stores what the board works out at
+  // each save. Back in Brisk Mode.
+  std::vector<sim::Variable> StartAndSave() {
+    Start();
+    machine.Press(F7);
+    ConfirmExitItem("Save Changes");
+    machine.Press(F7);
+    return machine.variables.All();
+  }
+};
+
+struct BRISK_DEFAULTS;
+
+// The store holds Power Saving, and the defaults have Normal's settings. Whichever way they are
+// loaded, Brisk Mode shows and stores the mode of the settings loaded, or the one picked after.
+class BriskDefaults : public PowerSavingStored, public testing::WithParamInterface<BRISK_DEFAULTS> {
+ public:
+  void F5InAdvancedMode() {
+    machine.Press(F7);
+    Confirm(F5);
+    machine.Press(F7);
+  }
+  void DefaultButton() {
+    Click("Default(F5)");
+    Click("Ok");
+  }
+  void ThroughTheSetupProtocol() {
+    machine.Press(F7);
+    LocateProtocol<SetupExtensionProtocol>()->LoadStandardDefaults();
+    machine.Press(F7);
+  }
+};
+
+struct BRISK_DEFAULTS {
+  const char* name;
+  void (BriskDefaults::*load)();
+  int leftArrows;  // from Normal: Power Saving, Zelt Optimal, Normal
+  const char* shown;
+  // Beside the defaults' own change: setup opens in Advanced Mode.
+  CHANGED_BYTES stored;
+};
+
+void PrintTo(const BRISK_DEFAULTS& defaults, std::ostream* out) { *out << defaults.name; }
+
+TEST_P(BriskDefaults, ShowAndStoreTheModeOfTheSettings) {
+  const std::vector<sim::Variable> before = StartAndSave();
+  (this->*GetParam().load)();
+  ASSERT_EQ(gCurrentPageNode, gBriskModeRoot);
+  for (int arrow = 0; arrow < GetParam().leftArrows; ++arrow) ClickPreviousMode();
+  EXPECT_TRUE(Shows(GetParam().shown));
+  SaveAndReset();
+  CHANGED_BYTES stored = GetParam().stored;
+  stored["Setup"][SetupByte::kOpenBriskMode] = 0;
+  EXPECT_EQ(ChangedBytes(machine, before), stored);
+}
+
+constexpr uint8_t kPowerSavingMode = 0, kNormalMode = 1, kOptimalMode = 2;
+const CHANGED_BYTES kNormalStored = {
+    {"OcSettings", {{OverclockingByte::kPowerSaving, 0}}},
+    {"Setup", {{SetupByte::kPerformanceMode, kNormalMode}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    All, BriskDefaults,
+    testing::Values(
+        BRISK_DEFAULTS{"F5InAdvancedMode", &BriskDefaults::F5InAdvancedMode, 0, "Normal",
+                       kNormalStored},
+        BRISK_DEFAULTS{"DefaultButton", &BriskDefaults::DefaultButton, 0, "Normal", kNormalStored},
+        BRISK_DEFAULTS{"ThroughTheSetupProtocol", &BriskDefaults::ThroughTheSetupProtocol, 0,
+                       "Normal", kNormalStored},
+        BRISK_DEFAULTS{
+            "F5ThenPowerSaving", &BriskDefaults::F5InAdvancedMode, 1, "Power Saving", {}},
+        BRISK_DEFAULTS{
+            "DefaultButtonThenOptimal",
+            &BriskDefaults::DefaultButton,
+            2,
+            "Zelt Optimal",
+            {{"OcSettings",
+              {{OverclockingByte::kPerformanceBoost, 1}, {OverclockingByte::kPowerSaving, 0}}},
+             {"Setup", {{SetupByte::kPerformanceMode, kOptimalMode}}}}},
+        BRISK_DEFAULTS{"DefaultButtonThenRoundToNormal", &BriskDefaults::DefaultButton, 3, "Normal",
+                       kNormalStored}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BRISK_RELOAD;
+
+// The store holds Power Saving. Each way of bringing values back after Normal was picked, applied
+// or loaded as a default must leave Brisk Mode on the mode that the values brought back stand for.
+class BriskReloads : public UserProfileSteps<PowerSavingStored>,
+                     public testing::WithParamInterface<BRISK_RELOAD> {
+ public:
   void NormalThenDiscardChanges() {
     PickNormalInAdvancedMode();
     ConfirmExitItem("Discard Changes");
@@ -224,6 +311,11 @@ class BriskReloads : public UserProfileSteps<BriskMode>,
     machine.Press(F7);
     Confirm(F5);
     ConfirmExitItem("Discard Changes");
+  }
+  void DefaultsThenPreviousValues() {
+    machine.Press(F7);
+    Confirm(F5);
+    Confirm(F2);
   }
   void BriskDefaultsThenDiscardChanges() {
     Click("Default(F5)");
@@ -275,12 +367,7 @@ struct BRISK_RELOAD {
 void PrintTo(const BRISK_RELOAD& reload, std::ostream* out) { *out << reload.name; }
 
 TEST_P(BriskReloads, ShowAndStoreTheModeOfTheValuesBroughtBack) {
-  Start();
-  // The first save also stores what the board works out at each save.
-  machine.Press(F7);
-  ConfirmExitItem("Save Changes");
-  machine.Press(F7);
-  const std::vector<sim::Variable> before = machine.variables.All();
+  const std::vector<sim::Variable> before = StartAndSave();
   (this->*GetParam().steps)();
   machine.Press(F7);
   ASSERT_EQ(gCurrentPageNode, gBriskModeRoot);
@@ -296,6 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
         BRISK_RELOAD{"NormalThenDiscardChanges", &BriskReloads::NormalThenDiscardChanges},
         BRISK_RELOAD{"NormalThenPreviousValues", &BriskReloads::NormalThenPreviousValues},
         BRISK_RELOAD{"DefaultsThenDiscardChanges", &BriskReloads::DefaultsThenDiscardChanges},
+        BRISK_RELOAD{"DefaultsThenPreviousValues", &BriskReloads::DefaultsThenPreviousValues},
         BRISK_RELOAD{"BriskDefaultsThenDiscardChanges",
                      &BriskReloads::BriskDefaultsThenDiscardChanges},
         BRISK_RELOAD{"UserDefaultsAfterNormalWasSaved",

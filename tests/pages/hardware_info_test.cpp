@@ -139,4 +139,51 @@ TEST_F(HardwareInfo, ThePerformanceModeFollowsItsTwoSettings) {
   EXPECT_EQ(GetBriskPerformanceMode(), PerformanceMode::Customized);
 }
 
+// Byte 451 of `Setup`, and bytes 20 and 15 of the overclocking settings.
+struct MODE_BYTES {
+  uint8_t mode;
+  uint8_t powerSaving;
+  uint8_t boost;
+
+  bool operator==(const MODE_BYTES&) const = default;
+};
+
+void PrintTo(const MODE_BYTES& bytes, std::ostream* out) {
+  *out << "{" << +bytes.mode << ", " << +bytes.powerSaving << ", " << +bytes.boost << "}";
+}
+
+class PerformanceModeBytes : public HardwareInfo {
+ protected:
+  void SetUp() override {
+    HardwareInfo::SetUp();
+    setup = GetEditedSetup();
+    overclocking = FindSetupVariable(VARSTORE_OCMR_SETTINGS_NAME, OCMR_SETTINGS_VARSTORE_GUID);
+  }
+
+  void Write(MODE_BYTES bytes) {
+    setup[SetupByte::kPerformanceMode] = bytes.mode;
+    overclocking[OverclockingByte::kPowerSaving] = bytes.powerSaving;
+    overclocking[OverclockingByte::kPerformanceBoost] = bytes.boost;
+  }
+  MODE_BYTES Read() const {
+    return {setup[SetupByte::kPerformanceMode], overclocking[OverclockingByte::kPowerSaving],
+            overclocking[OverclockingByte::kPerformanceBoost]};
+  }
+
+  ByteSpan setup;
+  ByteSpan overclocking;
+};
+
+// Whatever byte 451 said before the defaults came, even a mode that does not exist.
+TEST_F(PerformanceModeBytes, TheDefaultsSetTheModeThatTheirSettingsStandFor) {
+  constexpr uint8_t kNoMode = 7;
+  const MODE_BYTES loaded[] = {{0, 1, 0}, {1, 0, 0}, {2, 0, 1}, {3, 1, 1}};
+  for (const MODE_BYTES& bytes : loaded) {
+    Write({kNoMode, bytes.powerSaving, bytes.boost});
+    TakeBriskPerformanceModeFromSettings();
+    RefreshBriskPerformanceMode();
+    EXPECT_EQ(Read(), bytes);
+  }
+}
+
 }  // namespace
