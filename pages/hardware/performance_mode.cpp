@@ -31,6 +31,12 @@ MODE_SETTINGS ReadSettings() {
           ReadAt<uint8_t>(GetOverclocking(), OverclockingByte::kPerformanceBoost)};
 }
 
+// Customized has no settings of its own, so any are its.
+bool HasSettingsOf(PerformanceMode mode) {
+  return mode == PerformanceMode::Customized ||
+         ReadSettings() == kModeSettings[static_cast<size_t>(mode)];
+}
+
 void WriteMode(PerformanceMode mode) {
   WriteAt(GetEditedSetup(), SetupByte::kPerformanceMode, mode);
 }
@@ -43,7 +49,7 @@ PerformanceMode GetBriskPerformanceMode() {
 }
 
 void SetBriskPerformanceMode(PerformanceMode mode) {
-  if (mode == GetBriskPerformanceMode() ||
+  if ((mode == GetBriskPerformanceMode() && HasSettingsOf(mode)) ||
       !WriteAt(GetEditedSetup(), SetupByte::kPerformanceMode, mode))
     return;
   ApplyBriskPerformanceMode();
@@ -61,7 +67,7 @@ void ApplyBriskPerformanceMode() {
 
 void RefreshBriskPerformanceMode() {
   if (!gNotedSettings) SaveBriskPerformanceModeCache();
-  if (ReadSettings() == *gNotedSettings) return;
+  if (ReadSettings() == *gNotedSettings && HasSettingsOf(GetBriskPerformanceMode())) return;
   WriteMode(PerformanceMode::Customized);
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/model/post_status.h"
+#include "engine/model/setup_run.h"
 #include "gui/containers/page_container.h"
 #include "gui/controls/animated_image.h"
 #include "gui/controls/list_box.h"
@@ -291,6 +292,67 @@ INSTANTIATE_TEST_SUITE_P(
         BRISK_DEFAULTS{"DefaultButtonThenRoundToNormal", &BriskDefaults::DefaultButton, 3, "Normal",
                        kNormalStored}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The performance mode and its settings, as setup is editing them.
+std::vector<uint8_t> EditedModeBytes() {
+  const ByteSpan overclocking =
+      FindSetupVariable(VARSTORE_OCMR_SETTINGS_NAME, OCMR_SETTINGS_VARSTORE_GUID);
+  std::vector<uint8_t> bytes(overclocking.begin(), overclocking.end());
+  bytes.push_back(GetSetupByte(SetupByte::kPerformanceMode));
+  return bytes;
+}
+
+// Round the modes and back: nothing is applied, and no reset is asked for.
+TEST_F(PowerSavingStored, PickingTheModeThatIsSetChangesNothing) {
+  Start();
+  const std::vector<uint8_t> before = EditedModeBytes();
+  for (const char* mode : {"Zelt Optimal", "Normal", "Power Saving"}) {
+    ClickPreviousMode();
+    EXPECT_TRUE(Shows(mode));
+  }
+  machine.Press(F7);
+  EXPECT_FALSE(gResetRequired);
+  EXPECT_EQ(EditedModeBytes(), before);
+}
+
+// An earlier firmware could store Power Saving beside Normal's settings. Brisk Mode does not claim
+// a mode whose settings are not in place, and picking the mode mends the store.
+TEST_F(BriskMode, AModeStoredWithoutItsSettingsIsMendedByPickingIt) {
+  // What the board works out at each save is stored already.
+  InEarlierBoot([this] {
+    Start();
+    SaveAndReset();
+  });
+  SetSetupByte(SetupByte::kPerformanceMode, 0);
+  Start();
+  const std::vector<sim::Variable> before = machine.variables.All();
+  EXPECT_TRUE(Shows("Customized"));
+  ClickNextMode();
+  EXPECT_TRUE(Shows("Power Saving"));
+  SaveAndReset();
+  EXPECT_EQ(ChangedBytes(machine, before),
+            (CHANGED_BYTES{{"OcSettings", {{OverclockingByte::kPowerSaving, 1}}}}));
+}
+
+// Power Saving Mode switched off in Advanced Mode and saved there, where no mode is applied. At the
+// next visit Brisk Mode says Customized, so that leaving it does not bring the setting back.
+TEST_F(PowerSavingStored, ASettingSavedInAdvancedModeOutlivesAVisitToBriskMode) {
+  InEarlierBoot([this] {
+    Start();
+    machine.Press(F7);
+    OpenForm("Tuning");
+    Activate("Power Saving Mode");
+    ConfirmExitItem("Save Changes");
+  });
+  Start();
+  const std::vector<sim::Variable> before = machine.variables.All();
+  EXPECT_TRUE(Shows("Customized"));
+  machine.Press({F7, F7});
+  EXPECT_FALSE(gResetRequired);
+  SaveAndReset();
+  EXPECT_EQ(ChangedBytes(machine, before),
+            (CHANGED_BYTES{{"Setup", {{SetupByte::kPerformanceMode, 3}}}}));
+}
 
 struct BRISK_RELOAD;
 

@@ -169,10 +169,45 @@ class PerformanceModeBytes : public HardwareInfo {
     return {setup[SetupByte::kPerformanceMode], overclocking[OverclockingByte::kPowerSaving],
             overclocking[OverclockingByte::kPerformanceBoost]};
   }
+  std::vector<uint8_t> Everything() const {
+    std::vector<uint8_t> bytes(setup.begin(), setup.end());
+    bytes.insert(bytes.end(), overclocking.begin(), overclocking.end());
+    return bytes;
+  }
 
   ByteSpan setup;
   ByteSpan overclocking;
 };
+
+// A mode is applied unless it is set and has its settings, also when byte 451 names it already:
+// a store whose byte and settings disagree is mended by picking the mode.
+TEST_F(PerformanceModeBytes, APickIsAppliedUnlessItIsSetWithItsSettings) {
+  using enum PerformanceMode;
+  const struct {
+    MODE_BYTES before;
+    PerformanceMode pick;
+    MODE_BYTES after;  // nothing at all is written when these are `before`
+  } picks[] = {
+      {{0, 1, 0}, PowerSaving, {0, 1, 0}}, {{1, 0, 0}, Normal, {1, 0, 0}},
+      {{2, 0, 1}, Optimal, {2, 0, 1}},     {{7, 1, 1}, Customized, {7, 1, 1}},
+      {{3, 0, 0}, Customized, {3, 0, 0}},  {{0, 0, 0}, PowerSaving, {0, 1, 0}},
+      {{2, 0, 0}, Optimal, {2, 0, 1}},     {{1, 1, 1}, Normal, {1, 0, 0}},
+      {{1, 0, 0}, PowerSaving, {0, 1, 0}},
+  };
+  for (const auto& [before, pick, after] : picks) {
+    SCOPED_TRACE(testing::PrintToString(before) + " picking " +
+                 std::to_string(static_cast<int>(pick)));
+    Write(before);
+    const std::vector<uint8_t> earlier = Everything();
+    gResetRequired = false;
+    SetBriskPerformanceMode(pick);
+    EXPECT_EQ(Read(), after);
+    EXPECT_EQ(gResetRequired, after != before);
+    if (after == before) {
+      EXPECT_EQ(Everything(), earlier);
+    }
+  }
+}
 
 // Whatever byte 451 said before the defaults came, even a mode that does not exist.
 TEST_F(PerformanceModeBytes, TheDefaultsSetTheModeThatTheirSettingsStandFor) {
