@@ -41,7 +41,7 @@ constexpr HOOK_RECORD kHooks[] = {
     Implement<HookAfterEfiBoot, NotifyBootReturn>(),
     Implement<HookAfterSaveChanges, IncrementUpdateCount>(),
     Implement<HookAfterLoadDefaults, SyncSecureBootKeys, UpdatePcrBitmap,
-              SaveBriskPerformanceModeCache>(),
+              TakeBriskPerformanceModeFromSettings>(),
     Implement<HookPostWaitLoop>(),
     Implement<HookReserved10>(),
     Implement<HookReserved11>(),

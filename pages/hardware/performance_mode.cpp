@@ -1,5 +1,6 @@
 #include "pages/hardware/performance_mode.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/model/setup_run.h"
@@ -30,6 +31,16 @@ MODE_SETTINGS ReadSettings() {
           ReadAt<uint8_t>(GetOverclocking(), OverclockingByte::kPerformanceBoost)};
 }
 
+// Customized has no settings of its own, so any are its.
+bool HasSettingsOf(PerformanceMode mode) {
+  return mode == PerformanceMode::Customized ||
+         ReadSettings() == kModeSettings[static_cast<size_t>(mode)];
+}
+
+void WriteMode(PerformanceMode mode) {
+  WriteAt(GetEditedSetup(), SetupByte::kPerformanceMode, mode);
+}
+
 }  // namespace
 
 PerformanceMode GetBriskPerformanceMode() {
@@ -38,7 +49,7 @@ PerformanceMode GetBriskPerformanceMode() {
 }
 
 void SetBriskPerformanceMode(PerformanceMode mode) {
-  if (mode == GetBriskPerformanceMode() ||
+  if ((mode == GetBriskPerformanceMode() && HasSettingsOf(mode)) ||
       !WriteAt(GetEditedSetup(), SetupByte::kPerformanceMode, mode))
     return;
   ApplyBriskPerformanceMode();
@@ -56,8 +67,15 @@ void ApplyBriskPerformanceMode() {
 
 void RefreshBriskPerformanceMode() {
   if (!gNotedSettings) SaveBriskPerformanceModeCache();
-  if (ReadSettings() == *gNotedSettings) return;
-  WriteAt(GetEditedSetup(), SetupByte::kPerformanceMode, PerformanceMode::Customized);
+  if (ReadSettings() == *gNotedSettings && HasSettingsOf(GetBriskPerformanceMode())) return;
+  WriteMode(PerformanceMode::Customized);
 }
 
 void SaveBriskPerformanceModeCache() { gNotedSettings = ReadSettings(); }
+
+void TakeBriskPerformanceModeFromSettings() {
+  // A mode is its row of the table, and the row past the end is Customized.
+  const auto* const found = std::ranges::find(kModeSettings, ReadSettings());
+  WriteMode(PerformanceMode{static_cast<uint8_t>(found - std::begin(kModeSettings))});
+  SaveBriskPerformanceModeCache();
+}

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/model/post_status.h"
+#include "engine/model/setup_run.h"
 #include "gui/containers/page_container.h"
 #include "gui/controls/animated_image.h"
 #include "gui/controls/list_box.h"
@@ -12,6 +13,7 @@
 #include "pages/theme/theme.h"
 #include "platform/protocols/board_item_control.h"
 #include "platform/protocols/hardware_info.h"
+#include "platform/protocols/setup_extension.h"
 #include "tests/pages/brisk_test.h"
 #include "tests/pages/changed_settings.h"
 #include "tests/pages/user_profile_steps.h"
@@ -199,19 +201,166 @@ TEST_F(BriskMode, DefaultsDropTheMemoryProfileAndTheMode) {
   EXPECT_TRUE(Shows("First"));
 }
 
-struct BRISK_RELOAD;
-
-// The store holds Power Saving. Each way of bringing values back after Normal was picked, applied
-// or loaded as a default must leave Brisk Mode on the mode that the values brought back stand for.
-class BriskReloads : public UserProfileSteps<BriskMode>,
-                     public testing::WithParamInterface<BRISK_RELOAD> {
- public:
-  BriskReloads() {
+class PowerSavingStored : public BriskMode {
+ protected:
+  PowerSavingStored() {
     SetSetupByte(SetupByte::kPerformanceMode, 0);
     SetSetupByte(OverclockingByte::kPowerSaving, 1, VARSTORE_OCMR_SETTINGS_NAME,
                  OCMR_SETTINGS_VARSTORE_GUID);
   }
 
+  // The store once setup has saved it: the first save also stores what the board works out at
+  // each save. Back in Brisk Mode.
+  std::vector<sim::Variable> StartAndSave() {
+    Start();
+    machine.Press(F7);
+    ConfirmExitItem("Save Changes");
+    machine.Press(F7);
+    return machine.variables.All();
+  }
+};
+
+struct BRISK_DEFAULTS;
+
+// The store holds Power Saving, and the defaults have Normal's settings. Whichever way they are
+// loaded, Brisk Mode shows and stores the mode of the settings loaded, or the one picked after.
+class BriskDefaults : public PowerSavingStored, public testing::WithParamInterface<BRISK_DEFAULTS> {
+ public:
+  void F5InAdvancedMode() {
+    machine.Press(F7);
+    Confirm(F5);
+    machine.Press(F7);
+  }
+  void DefaultButton() {
+    Click("Default(F5)");
+    Click("Ok");
+  }
+  void ThroughTheSetupProtocol() {
+    machine.Press(F7);
+    LocateProtocol<SetupExtensionProtocol>()->LoadStandardDefaults();
+    machine.Press(F7);
+  }
+};
+
+struct BRISK_DEFAULTS {
+  const char* name;
+  void (BriskDefaults::*load)();
+  int leftArrows;  // from Normal: Power Saving, Zelt Optimal, Normal
+  const char* shown;
+  // Beside the defaults' own change: setup opens in Advanced Mode.
+  CHANGED_BYTES stored;
+};
+
+void PrintTo(const BRISK_DEFAULTS& defaults, std::ostream* out) { *out << defaults.name; }
+
+TEST_P(BriskDefaults, ShowAndStoreTheModeOfTheSettings) {
+  const std::vector<sim::Variable> before = StartAndSave();
+  (this->*GetParam().load)();
+  ASSERT_EQ(gCurrentPageNode, gBriskModeRoot);
+  for (int arrow = 0; arrow < GetParam().leftArrows; ++arrow) ClickPreviousMode();
+  EXPECT_TRUE(Shows(GetParam().shown));
+  SaveAndReset();
+  CHANGED_BYTES stored = GetParam().stored;
+  stored["Setup"][SetupByte::kOpenBriskMode] = 0;
+  EXPECT_EQ(ChangedBytes(machine, before), stored);
+}
+
+constexpr uint8_t kPowerSavingMode = 0, kNormalMode = 1, kOptimalMode = 2;
+const CHANGED_BYTES kNormalStored = {
+    {"OcSettings", {{OverclockingByte::kPowerSaving, 0}}},
+    {"Setup", {{SetupByte::kPerformanceMode, kNormalMode}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    All, BriskDefaults,
+    testing::Values(
+        BRISK_DEFAULTS{"F5InAdvancedMode", &BriskDefaults::F5InAdvancedMode, 0, "Normal",
+                       kNormalStored},
+        BRISK_DEFAULTS{"DefaultButton", &BriskDefaults::DefaultButton, 0, "Normal", kNormalStored},
+        BRISK_DEFAULTS{"ThroughTheSetupProtocol", &BriskDefaults::ThroughTheSetupProtocol, 0,
+                       "Normal", kNormalStored},
+        BRISK_DEFAULTS{
+            "F5ThenPowerSaving", &BriskDefaults::F5InAdvancedMode, 1, "Power Saving", {}},
+        BRISK_DEFAULTS{
+            "DefaultButtonThenOptimal",
+            &BriskDefaults::DefaultButton,
+            2,
+            "Zelt Optimal",
+            {{"OcSettings",
+              {{OverclockingByte::kPerformanceBoost, 1}, {OverclockingByte::kPowerSaving, 0}}},
+             {"Setup", {{SetupByte::kPerformanceMode, kOptimalMode}}}}},
+        BRISK_DEFAULTS{"DefaultButtonThenRoundToNormal", &BriskDefaults::DefaultButton, 3, "Normal",
+                       kNormalStored}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The performance mode and its settings, as setup is editing them.
+std::vector<uint8_t> EditedModeBytes() {
+  const ByteSpan overclocking =
+      FindSetupVariable(VARSTORE_OCMR_SETTINGS_NAME, OCMR_SETTINGS_VARSTORE_GUID);
+  std::vector<uint8_t> bytes(overclocking.begin(), overclocking.end());
+  bytes.push_back(GetSetupByte(SetupByte::kPerformanceMode));
+  return bytes;
+}
+
+// Round the modes and back: nothing is applied, and no reset is asked for.
+TEST_F(PowerSavingStored, PickingTheModeThatIsSetChangesNothing) {
+  Start();
+  const std::vector<uint8_t> before = EditedModeBytes();
+  for (const char* mode : {"Zelt Optimal", "Normal", "Power Saving"}) {
+    ClickPreviousMode();
+    EXPECT_TRUE(Shows(mode));
+  }
+  machine.Press(F7);
+  EXPECT_FALSE(gResetRequired);
+  EXPECT_EQ(EditedModeBytes(), before);
+}
+
+// An earlier firmware could store Power Saving beside Normal's settings. Brisk Mode does not claim
+// a mode whose settings are not in place, and picking the mode mends the store.
+TEST_F(BriskMode, AModeStoredWithoutItsSettingsIsMendedByPickingIt) {
+  // What the board works out at each save is stored already.
+  InEarlierBoot([this] {
+    Start();
+    SaveAndReset();
+  });
+  SetSetupByte(SetupByte::kPerformanceMode, 0);
+  Start();
+  const std::vector<sim::Variable> before = machine.variables.All();
+  EXPECT_TRUE(Shows("Customized"));
+  ClickNextMode();
+  EXPECT_TRUE(Shows("Power Saving"));
+  SaveAndReset();
+  EXPECT_EQ(ChangedBytes(machine, before),
+            (CHANGED_BYTES{{"OcSettings", {{OverclockingByte::kPowerSaving, 1}}}}));
+}
+
+// Power Saving Mode switched off in Advanced Mode and saved there, where no mode is applied. At the
+// next visit Brisk Mode says Customized, so that leaving it does not bring the setting back.
+TEST_F(PowerSavingStored, ASettingSavedInAdvancedModeOutlivesAVisitToBriskMode) {
+  InEarlierBoot([this] {
+    Start();
+    machine.Press(F7);
+    OpenForm("Tuning");
+    Activate("Power Saving Mode");
+    ConfirmExitItem("Save Changes");
+  });
+  Start();
+  const std::vector<sim::Variable> before = machine.variables.All();
+  EXPECT_TRUE(Shows("Customized"));
+  machine.Press({F7, F7});
+  EXPECT_FALSE(gResetRequired);
+  SaveAndReset();
+  EXPECT_EQ(ChangedBytes(machine, before),
+            (CHANGED_BYTES{{"Setup", {{SetupByte::kPerformanceMode, 3}}}}));
+}
+
+struct BRISK_RELOAD;
+
+// The store holds Power Saving. Each way of bringing values back after Normal was picked, applied
+// or loaded as a default must leave Brisk Mode on the mode that the values brought back stand for.
+class BriskReloads : public UserProfileSteps<PowerSavingStored>,
+                     public testing::WithParamInterface<BRISK_RELOAD> {
+ public:
   void NormalThenDiscardChanges() {
     PickNormalInAdvancedMode();
     ConfirmExitItem("Discard Changes");
@@ -224,6 +373,11 @@ class BriskReloads : public UserProfileSteps<BriskMode>,
     machine.Press(F7);
     Confirm(F5);
     ConfirmExitItem("Discard Changes");
+  }
+  void DefaultsThenPreviousValues() {
+    machine.Press(F7);
+    Confirm(F5);
+    Confirm(F2);
   }
   void BriskDefaultsThenDiscardChanges() {
     Click("Default(F5)");
@@ -275,12 +429,7 @@ struct BRISK_RELOAD {
 void PrintTo(const BRISK_RELOAD& reload, std::ostream* out) { *out << reload.name; }
 
 TEST_P(BriskReloads, ShowAndStoreTheModeOfTheValuesBroughtBack) {
-  Start();
-  // The first save also stores what the board works out at each save.
-  machine.Press(F7);
-  ConfirmExitItem("Save Changes");
-  machine.Press(F7);
-  const std::vector<sim::Variable> before = machine.variables.All();
+  const std::vector<sim::Variable> before = StartAndSave();
   (this->*GetParam().steps)();
   machine.Press(F7);
   ASSERT_EQ(gCurrentPageNode, gBriskModeRoot);
@@ -296,6 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
         BRISK_RELOAD{"NormalThenDiscardChanges", &BriskReloads::NormalThenDiscardChanges},
         BRISK_RELOAD{"NormalThenPreviousValues", &BriskReloads::NormalThenPreviousValues},
         BRISK_RELOAD{"DefaultsThenDiscardChanges", &BriskReloads::DefaultsThenDiscardChanges},
+        BRISK_RELOAD{"DefaultsThenPreviousValues", &BriskReloads::DefaultsThenPreviousValues},
         BRISK_RELOAD{"BriskDefaultsThenDiscardChanges",
                      &BriskReloads::BriskDefaultsThenDiscardChanges},
         BRISK_RELOAD{"UserDefaultsAfterNormalWasSaved",

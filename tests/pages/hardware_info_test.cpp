@@ -139,4 +139,86 @@ TEST_F(HardwareInfo, ThePerformanceModeFollowsItsTwoSettings) {
   EXPECT_EQ(GetBriskPerformanceMode(), PerformanceMode::Customized);
 }
 
+// Byte 451 of `Setup`, and bytes 20 and 15 of the overclocking settings.
+struct MODE_BYTES {
+  uint8_t mode;
+  uint8_t powerSaving;
+  uint8_t boost;
+
+  bool operator==(const MODE_BYTES&) const = default;
+};
+
+void PrintTo(const MODE_BYTES& bytes, std::ostream* out) {
+  *out << "{" << +bytes.mode << ", " << +bytes.powerSaving << ", " << +bytes.boost << "}";
+}
+
+class PerformanceModeBytes : public HardwareInfo {
+ protected:
+  void SetUp() override {
+    HardwareInfo::SetUp();
+    setup = GetEditedSetup();
+    overclocking = FindSetupVariable(VARSTORE_OCMR_SETTINGS_NAME, OCMR_SETTINGS_VARSTORE_GUID);
+  }
+
+  void Write(MODE_BYTES bytes) {
+    setup[SetupByte::kPerformanceMode] = bytes.mode;
+    overclocking[OverclockingByte::kPowerSaving] = bytes.powerSaving;
+    overclocking[OverclockingByte::kPerformanceBoost] = bytes.boost;
+  }
+  MODE_BYTES Read() const {
+    return {setup[SetupByte::kPerformanceMode], overclocking[OverclockingByte::kPowerSaving],
+            overclocking[OverclockingByte::kPerformanceBoost]};
+  }
+  std::vector<uint8_t> Everything() const {
+    std::vector<uint8_t> bytes(setup.begin(), setup.end());
+    bytes.insert(bytes.end(), overclocking.begin(), overclocking.end());
+    return bytes;
+  }
+
+  ByteSpan setup;
+  ByteSpan overclocking;
+};
+
+// A mode is applied unless it is set and has its settings, also when byte 451 names it already:
+// a store whose byte and settings disagree is mended by picking the mode.
+TEST_F(PerformanceModeBytes, APickIsAppliedUnlessItIsSetWithItsSettings) {
+  using enum PerformanceMode;
+  const struct {
+    MODE_BYTES before;
+    PerformanceMode pick;
+    MODE_BYTES after;  // nothing at all is written when these are `before`
+  } picks[] = {
+      {{0, 1, 0}, PowerSaving, {0, 1, 0}}, {{1, 0, 0}, Normal, {1, 0, 0}},
+      {{2, 0, 1}, Optimal, {2, 0, 1}},     {{7, 1, 1}, Customized, {7, 1, 1}},
+      {{3, 0, 0}, Customized, {3, 0, 0}},  {{0, 0, 0}, PowerSaving, {0, 1, 0}},
+      {{2, 0, 0}, Optimal, {2, 0, 1}},     {{1, 1, 1}, Normal, {1, 0, 0}},
+      {{1, 0, 0}, PowerSaving, {0, 1, 0}},
+  };
+  for (const auto& [before, pick, after] : picks) {
+    SCOPED_TRACE(testing::PrintToString(before) + " picking " +
+                 std::to_string(static_cast<int>(pick)));
+    Write(before);
+    const std::vector<uint8_t> earlier = Everything();
+    gResetRequired = false;
+    SetBriskPerformanceMode(pick);
+    EXPECT_EQ(Read(), after);
+    EXPECT_EQ(gResetRequired, after != before);
+    if (after == before) {
+      EXPECT_EQ(Everything(), earlier);
+    }
+  }
+}
+
+// Whatever byte 451 said before the defaults came, even a mode that does not exist.
+TEST_F(PerformanceModeBytes, TheDefaultsSetTheModeThatTheirSettingsStandFor) {
+  constexpr uint8_t kNoMode = 7;
+  const MODE_BYTES loaded[] = {{0, 1, 0}, {1, 0, 0}, {2, 0, 1}, {3, 1, 1}};
+  for (const MODE_BYTES& bytes : loaded) {
+    Write({kNoMode, bytes.powerSaving, bytes.boost});
+    TakeBriskPerformanceModeFromSettings();
+    RefreshBriskPerformanceMode();
+    EXPECT_EQ(Read(), bytes);
+  }
+}
+
 }  // namespace

@@ -95,7 +95,9 @@ def chart_point(degrees, percent):
 
 # The mode's name between its arrows, which the page draws in the mode's colour.
 MODE_CAPTION = (810, 266, 936, 294)
-NEXT_MODE = (949, 280)
+PREVIOUS_MODE, NEXT_MODE = (794, 280), (949, 280)
+PERFORMANCE_BOOST = 15  # byte of OcSettings that Zelt Optimal sets
+DEFAULT_BUTTON = (536, 724)  # "Default(F5)"
 
 
 def shows_power_saving(screen):
@@ -103,9 +105,13 @@ def shows_power_saving(screen):
     return any(g - max(r, b) > 80 for r, g, b in screen.crop(MODE_CAPTION).getdata())
 
 
+def store_power_saving(machine):
+    change_variable(machine, "Setup", {PERFORMANCE_MODE: 0}, guid=SETUP_GUID)
+    change_variable(machine, "OcSettings", {POWER_SAVING: 1}, guid=OVERCLOCKING_GUID)
+
+
 def test_previous_values_bring_back_the_mode_that_was_stored(board):
-    change_variable(board, "Setup", {PERFORMANCE_MODE: 0}, guid=SETUP_GUID)
-    change_variable(board, "OcSettings", {POWER_SAVING: 1}, guid=OVERCLOCKING_GUID)
+    store_power_saving(board)
     enter_brisk_mode(board)
     board.wait_for_screen(shows_power_saving, "Power Saving")
     board.click(*NEXT_MODE)
@@ -122,6 +128,48 @@ def test_previous_values_bring_back_the_mode_that_was_stored(board):
     save_and_reset(board)
     assert board.variables.get("Setup", SETUP_GUID)[PERFORMANCE_MODE] == 0
     assert board.variables.get("OcSettings", OVERCLOCKING_GUID)[POWER_SAVING] == 1
+
+
+def pick_power_saving(machine):
+    """Clicks the left arrow until Power Saving shows, from whichever mode: once round at most."""
+    for _ in range(3):
+        before = machine.screenshot()
+        machine.click(*PREVIOUS_MODE)
+        machine.wait_for_change(before, MODE_CAPTION)
+        if shows_power_saving(machine.wait_for_still_screen(MODE_CAPTION)):
+            return
+    pytest.fail("the arrows never came to Power Saving")
+
+
+def stored_mode(machine):
+    overclocking = machine.variables.get("OcSettings", OVERCLOCKING_GUID)
+    return (machine.variables.get("Setup", SETUP_GUID)[PERFORMANCE_MODE],
+            overclocking[POWER_SAVING], overclocking[PERFORMANCE_BOOST])
+
+
+def test_power_saving_picked_after_the_defaults_is_stored(board):
+    store_power_saving(board)
+    enter_brisk_mode(board)
+    board.press("f7")
+    board.wait_for_screen(shows_advanced_mode, "Advanced Mode")
+    open_popup(board, "f5")
+    board.press("ret")
+    board.wait_for_screen(shows_advanced_mode, "Advanced Mode")
+    board.press("f7")
+    board.wait_for_screen(is_brisk_mode, "Brisk Mode")
+    pick_power_saving(board)
+    save_and_reset(board)
+    assert stored_mode(board) == (0, 1, 0)
+
+
+def test_the_default_button_stores_normal(board):
+    store_power_saving(board)
+    enter_brisk_mode(board)
+    board.click(*DEFAULT_BUTTON)
+    board.wait_for_screen(shows_popup, "a popup")
+    board.press("ret")
+    save_and_reset(board)
+    assert stored_mode(board) == (1, 0, 0)
 
 
 def test_fan_profiles_reach_the_controller_and_the_variable(board):
