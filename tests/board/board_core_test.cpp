@@ -195,6 +195,103 @@ TEST_F(BoardCoreTest, KeepsLockedVariablesUntilBootServicesEnd) {
   EXPECT_EQ(gRT->SetVariable, host.SetVariable);
 }
 
+// The reference host's languages, as seen from outside. It protects its own lists, but takes
+// lists of the same names under any GUID, and so a stored PlatformLang under any GUID: Lang becomes
+// the code at its place in the LangCodes last taken, read past its end if need be.
+class HostLanguages {
+ public:
+  HostLanguages(sim::Machine& machine, bool takesLangCodes) : takesLangCodes_(takesLangCodes) {
+    gCurrent = this;
+    machine.variables.Set(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE, sim::Pack(kPlatformCodes),
+                          kVolatileRuntimeVariable);
+    machine.variables.Set(u"LangCodes", EFI_GLOBAL_VARIABLE, sim::Pack(kIsoCodes),
+                          kVolatileRuntimeVariable);
+    machine.variables.Set(u"PlatformLang", EFI_GLOBAL_VARIABLE, sim::Pack("en"));
+    machine.variables.Set(u"Lang", EFI_GLOBAL_VARIABLE, sim::Pack("eng"));
+    store_ = std::exchange(gRT->SetVariable, SetVariable);
+  }
+  ~HostLanguages() { gCurrent = nullptr; }
+
+  static constexpr char kIsoCodes[] = "engfraengfra";
+
+ private:
+  static constexpr char kPlatformCodes[] = "en;fr;en-US;fr-FR";
+  static constexpr char kBeyondCodes = '\xAF';
+  static constexpr size_t kIsoCodeLength = 3;
+
+  static EFI_STATUS SetVariable(const char16_t* name, const EFI_GUID* vendor, uint32_t attributes,
+                                size_t size, const void* data) {
+    HostLanguages& host = *gCurrent;
+    const std::u16string_view key(name);
+    const bool list = key == u"PlatformLangCodes" || key == u"LangCodes";
+    if (list && (*vendor == EFI_GLOBAL_VARIABLE || (key == u"LangCodes" && !host.takesLangCodes_)))
+      return EFI_WRITE_PROTECTED;
+    const EFI_STATUS status = host.store_(name, vendor, attributes, size, data);
+    if (IsError(status)) return status;
+    std::string text(static_cast<const char*>(data), size);
+    text.resize(std::strlen(text.c_str()));
+    if (key == u"PlatformLangCodes") host.platformCodes_ = text;
+    if (key == u"LangCodes") host.isoCodes_ = text;
+    if (key == u"PlatformLang") host.DeriveLang(text);
+    return status;
+  }
+
+  void DeriveLang(std::string_view language) {
+    size_t place = 0;
+    for (std::string_view rest = platformCodes_;; ++place) {
+      const size_t end = std::min(rest.find(';'), rest.size());
+      if (rest.substr(0, end) == language) break;
+      if (end == rest.size()) return;
+      rest.remove_prefix(end + 1);
+    }
+    std::string memory = isoCodes_ + '\0';
+    memory.resize((place + 1) * kIsoCodeLength, kBeyondCodes);
+    const std::string lang = memory.substr(place * kIsoCodeLength, kIsoCodeLength) + '\0';
+    store_(u"Lang", &EFI_GLOBAL_VARIABLE, kStoredRuntimeVariable, lang.size(), lang.data());
+  }
+
+  static inline HostLanguages* gCurrent = nullptr;
+  bool takesLangCodes_;
+  std::string platformCodes_ = kPlatformCodes;
+  std::string isoCodes_ = kIsoCodes;
+  decltype(EFI_RUNTIME_SERVICES::SetVariable) store_;
+};
+
+class KeptLanguagesTest : public BoardCoreTest, public testing::WithParamInterface<bool> {};
+
+// Where the host takes the board's LangCodes, Lang names each language that is stored; where it
+// does not, Lang stays as the host had it. Either way, before boot services end and after.
+TEST_P(KeptLanguagesTest, LangNamesTheStoredLanguageOrStaysAsTheHostHadIt) {
+  const bool takes = GetParam();
+  HostLanguages host(machine, takes);
+  const auto read = [](const char16_t* name) {
+    return sim::ToBytes(ReadVariable(name, EFI_GLOBAL_VARIABLE).View());
+  };
+  StartWithoutDriver();
+  const std::string_view codes = takes ? "engfrazhozhojpndeusparuskor" : host.kIsoCodes;
+  EXPECT_EQ(read(u"LangCodes"), sim::Pack(codes, '\0'));
+
+  const std::vector<std::string> changed = takes ? std::vector<std::string>{"Lang", "PlatformLang"}
+                                                 : std::vector<std::string>{"PlatformLang"};
+  for (const auto& [language, code] :
+       {std::pair{"ja-JP", "jpn"}, {"ru-RU", "rus"}, {"de-DE", "deu"}}) {
+    SCOPED_TRACE(language);
+    const std::vector<sim::Variable> before = machine.variables.All();
+    const sim::Bytes stored = sim::Pack(std::string_view(language), '\0');
+    EXPECT_EQ(WriteVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE, kStoredRuntimeVariable, stored),
+              EFI_SUCCESS);
+    EXPECT_EQ(machine.variables.ChangedSince(before), changed);
+    EXPECT_EQ(read(u"PlatformLang"), stored);
+    EXPECT_EQ(read(u"Lang"), sim::Pack(std::string_view(takes ? code : "eng"), '\0'));
+  }
+  EXPECT_EQ(Global(u"PlatformLang"), sim::Pack("en"));
+
+  machine.events.SignalGroup(sim::kExitBootServicesGroup);
+  EXPECT_EQ(read(u"Lang"), sim::Pack(takes ? "deu" : "eng"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, KeptLanguagesTest, testing::Bool());
+
 // The host's ACPI tables: a list that every host has, and a way to change them that some lack. At
 // ready to boot the host adds a boot graphics table of its own, after the board has seen POST's.
 class HostTables {

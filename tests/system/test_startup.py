@@ -10,6 +10,7 @@ from firmware_volume import guid_bytes
 from machine import bootable
 from pack_volume import SETUP_DATA_GUID
 from qemu_launcher import FIRMWARE_BUILD
+from setup_screen import SetupUser
 
 STRINGS = FIRMWARE_BUILD.parent.parent / "resources" / "strings"
 SETUP_STATE_GUID = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
@@ -32,6 +33,7 @@ def test_the_dispatcher_starts_the_driver_and_input_reaches_the_protocols(machin
     assert handles["form browser"] == handles["logo state"] == handles["post manager"]
     assert "table crc ok 1, text input on its handle 1" in report
     assert "languages " + ";".join(hii_packages.LANGUAGES) in report
+    assert "language codes engfrazhozhojpndeusparuskor\n" in report
     assert "failed" not in report
     # The host's own menu is gone, and the drive has taken its number.
     assert machine.variables.get("BootOrder") == bytes(2)
@@ -83,3 +85,19 @@ def test_the_driver_reads_its_strings_in_the_stored_language(machine, language):
     prompt = max(re.split(r"[^ -~]", driver_text("EnterPassword", language)), key=len)
     machine.start().wait_for_text(prompt)
     assert machine.variables.get("PlatformLang") == language.encode() + b"\0"
+
+
+def test_lang_follows_the_language_chosen_in_setup(machine):
+    """The host derives Lang from each PlatformLang stored. The board keeps no Lang of its own, so a
+    loader reads the host's, which is in its store, before boot services end and after."""
+    user = SetupUser(machine).power_on()
+    # Main opens on System Language, whose list is in the order of PlatformLangCodes.
+    languages = list(hii_packages.LANGUAGES)
+    focused = languages.index("en-US")
+    for language, code in [("ja-JP", b"jpn"), ("ru-RU", b"rus"), ("de-DE", b"deu")]:
+        steps = languages.index(language) - focused
+        user.press("ret", *["down" if steps > 0 else "up"] * abs(steps), "ret")
+        focused += steps
+        stored = language.encode() + b"\0"
+        machine.wait_until(lambda: machine.variables.get("PlatformLang") == stored, language)
+        assert machine.variables.get("Lang") == code + b"\0"

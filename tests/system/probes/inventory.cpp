@@ -62,5 +62,7 @@ EFI_STATUS ProbeEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   ReportSystemTable();
   const Buffer codes = ReadVariable(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE);
   DebugPrint("inventory: languages %a\n", reinterpret_cast<const char*>(codes.data()));
+  const Buffer isoCodes = ReadVariable(u"LangCodes", EFI_GLOBAL_VARIABLE);
+  DebugPrint("inventory: language codes %a\n", reinterpret_cast<const char*>(isoCodes.data()));
   EchoInput();
 }
