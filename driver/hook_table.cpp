@@ -1,6 +1,7 @@
 // What runs at each hook, in order. A board adds its own functions here.
 #include "engine/commit/commit_actions.h"
 #include "engine/hooks/hooks.h"
+#include "pages/board_hooks/host_facts.h"
 #include "pages/board_hooks/legacy_support.h"
 #include "pages/board_hooks/notifications.h"
 #include "pages/board_hooks/processor_settings.h"
@@ -50,8 +51,7 @@ constexpr HOOK_RECORD kHooks[] = {
     Implement<HookEncodePassword, EncodePasswordInPlace>(),
     Implement<HookColorScheme, GetColorScheme>(),
     Implement<HookInvalidKey>(),
-    Implement<HookAfterRestoreUserDefaults, SyncSecureBootEnforcement, UpdatePcrBitmap,
-              DecideCsmAtNextSave, SaveBriskPerformanceModeCache>(),
+    Implement<HookAfterRestoreUserDefaults, RefreshHostFacts, SaveBriskPerformanceModeCache>(),
     Implement<HookAfterInitDefaultsCaches>(),
     Implement<HookAfterLoadPreviousValues, SyncSecureBootKeys, SaveBriskPerformanceModeCache>(),
     Implement<HookSetupValueChanged>(),

@@ -4,8 +4,8 @@
 // At setup entry: arranges for the next save to work out whether the CSM is to be on.
 void UpdateCsmFlags();
 
-// Has the next save take that decision again, though an earlier save of this visit took it: a
-// restore of the user's defaults brings back the decision that was kept with them. Nothing before
+// Has the next save take that decision again, though an earlier save of this visit took it: the
+// user's defaults and a profile bring back the decision that was kept with them. Nothing before
 // setup entry, which reads the state that the decision is compared with.
 void DecideCsmAtNextSave();
 

@@ -3,6 +3,7 @@
 #include "engine/base/format_text.h"
 #include "engine/base/hii_strings.h"
 #include "gui/core/ui_system.h"
+#include "pages/board_hooks/host_facts.h"
 #include "pages/flash/file_browser.h"
 #include "pages/hardware/performance_mode.h"
 #include "pages/model/node_widgets.h"
@@ -89,7 +90,11 @@ class CUserProfilePage {
     size_t size = profile.size();
     void* bytes = profile.data();
     const ProfileResult result = callback_(ProfileOperation::Load, &size, &bytes);
-    if (result == ProfileResult::Done) SaveBriskPerformanceModeCache();
+    // The profile was kept on a machine as it was then.
+    if (result == ProfileResult::Done) {
+      RefreshHostFacts();
+      SaveBriskPerformanceModeCache();
+    }
     Report(DescribeLoad(result));
   }
 

@@ -1,5 +1,7 @@
-// User defaults restored onto a machine whose host has changed since they were kept: what the board
-// works out of the host is that of now, and the user's own choices come back.
+// User defaults restored, or a profile loaded, onto a machine whose host has changed since they
+// were kept: what the board works out of the host is that of now, and the user's own choices come
+// back.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,9 @@
 #include "platform/protocols/setup_variables.h"
 #include "platform/uefi/services.h"
 #include "platform/uefi/variables.h"
+#include "tests/pages/changed_settings.h"
 #include "tests/pages/setup_test.h"
+#include "tests/pages/user_profile_steps.h"
 
 namespace {
 
@@ -155,5 +159,77 @@ TEST_F(RestoredHostState, TheRestoreKeepsTheTpmOfNow) {
   EXPECT_EQ(storedTpmFacts(), todays);
   EXPECT_THAT(Changed(), ElementsAre("ResetPending", "SetUpdateCountVar"));
 }
+
+struct PROFILE_LOAD {
+  const char* name;
+  uint8_t keptWith;       // the host's `SecureBoot` when the profile was kept
+  uint8_t now;            // and at this boot
+  const char* launchCsm;  // the user's choice, kept in the profile
+  // What the save after the load stores otherwise than the save before it.
+  std::map<size_t, uint8_t> changedSetupBytes;
+};
+
+void PrintTo(const PROFILE_LOAD& load, std::ostream* out) { *out << load.name; }
+
+class ProfileLoads : public UserProfileSteps<RestoredHostState>,
+                     public testing::WithParamInterface<PROFILE_LOAD> {};
+
+// A profile kept while no TPM answered and the host enforced Secure Boot otherwise, loaded after
+// this visit's save: the save after the load stores the TPM and the CSM decision of now, and only
+// the user's settings of the profile change.
+TEST_P(ProfileLoads, TheLoadKeepsWhatTheMachineHasNow) {
+  const PROFILE_LOAD& load = GetParam();
+  // No TPM answers then.
+  InEarlierBoot([&] {
+    PowerOn(load.keptWith);
+    Confirm(F5);
+    ConfirmExitItem("Save Changes");
+  });
+  constexpr uint8_t kSha256AndSha384 = 0x06;
+  machine.variables.Set(u"PCRBitmap", PCR_BITMAP_VARIABLE_GUID, {kSha256AndSha384, 0, 0, 0});
+  PowerOn(load.now);
+  auto& tpm = LocateProtocol<PcrBitmapProviderProtocol>()->bytes;
+  tpm[3] = 1;
+  tpm[19] = 7;
+  tpm[24] = 0x13;
+  // Like the store, the profile holds the TPM and the CSM decision of the earlier boot.
+  OpenForm("Boot");
+  Choose("Fast Boot", "Enabled");
+  if (std::string_view(load.launchCsm) != "Auto") ChooseLaunchCsm(load.launchCsm);
+  OpenForm("Tool", {"Zelt User Profile"});
+  SaveAs(u"kept");
+  Dismiss("BIOS settings saved");
+  Leave();
+  // The save of this visit stores those of now.
+  Confirm(F5);
+  ConfirmExitItem("Save Changes");
+  constexpr size_t kTpmFactBytes[] = {17, 20, 29, 30, 33, 34, 37};
+  for (const size_t offset : kTpmFactBytes) ASSERT_NE(StoredSetupByte(offset), 0) << offset;
+
+  const std::vector<sim::Variable> saved = machine.variables.All();
+  OpenForm("Tool", {"Zelt User Profile"});
+  Load("kept.CMO");
+  Dismiss("BIOS settings loaded successfully!");
+  Leave();
+  EXPECT_EQ(ShownOnBootForm("Compatibility Support Module", "Launch CSM"), load.launchCsm);
+  OpenForm("Boot");
+  EXPECT_EQ(RowValue("Fast Boot"), "Enabled");
+  ConfirmExitItem("Save Changes");
+  EXPECT_EQ(ChangedBytes(machine, saved), (CHANGED_BYTES{{"Setup", load.changedSetupBytes}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, ProfileLoads,
+    testing::Values(PROFILE_LOAD{"EnforcedSinceKept", 0, 1, "Auto", {{SetupByte::kFastBoot, 1}}},
+                    PROFILE_LOAD{"NoLongerEnforced", 1, 0, "Auto", {{SetupByte::kFastBoot, 1}}},
+                    // The user's own choice outweighs what the firmware would decide.
+                    PROFILE_LOAD{"EnforcedSinceKeptWithCsmChosen",
+                                 0,
+                                 1,
+                                 "Enabled",
+                                 {{SetupByte::kFastBoot, 1},
+                                  {SetupByte::kCsmChoice, 1},
+                                  {SetupByte::kCsmState, kCsmOn}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
