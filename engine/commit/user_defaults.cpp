@@ -9,6 +9,7 @@
 #include "engine/base/text.h"
 #include "engine/commit/message_boxes.h"
 #include "engine/commit/option_orders.h"
+#include "engine/commit/page_values.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/setup_data.h"
 #include "engine/model/setup_run.h"
@@ -88,12 +89,25 @@ bool IsSameStore(uint32_t index, uint32_t other) {
          IsSameDriverStore(index, other);
 }
 
-bool AppendEntry(Buffer& blob, uint32_t index, ByteView value) {
-  const VARIABLE_INFO& variable = gVariableList[index];
-  VariableName name;
-  CopyToField(name, variable.name);
-  const USER_DEFAULTS_ENTRY entry{index, static_cast<uint16_t>(value.size()), variable.guid, name};
+bool AppendEntry(Buffer& blob, uint32_t index, const EFI_GUID& guid, std::u16string_view name,
+                 ByteView value) {
+  VariableName field;
+  CopyToField(field, name);
+  const USER_DEFAULTS_ENTRY entry{index, static_cast<uint16_t>(value.size()), guid, field};
   return blob.Append(BytesOf(entry)) && blob.Append(value);
+}
+
+// A value is kept as the next save would store it. False when memory ran out.
+bool AppendValue(Buffer& blob, uint32_t index) {
+  const VARIABLE_INFO& variable = gVariableList[index];
+  ByteView value = gVariableCache.View(index);
+  Buffer grown;
+  if (const size_t size = GetSizeOfFirstSave(index); size > value.size()) {
+    grown = Buffer::Copy(value);
+    if (!grown || !FillUpTo(index, grown, size)) return false;
+    value = grown.View();
+  }
+  return AppendEntry(blob, index, variable.guid, variable.name, value);
 }
 
 enum class Fit {
@@ -189,13 +203,13 @@ EFI_STATUS SaveUserDefaults() {
   if (!cached) return EFI_NOT_READY;
   uint32_t count = 0;
   Buffer blob = Buffer::Copy(BytesOf(count));
+  if (!blob) return EFI_OUT_OF_RESOURCES;
   for (uint32_t index = 0; index < gVariableList.size(); ++index) {
-    const ByteView value = gVariableCache.View(index);
     if (std::ranges::count(kVariablesLeftOut, index) != 0 || DescribesMachineNow(index) ||
-        IsWithdrawn(index) || value.size() > UINT16_MAX) {
+        IsWithdrawn(index) || gVariableCache.View(index).size() > UINT16_MAX) {
       continue;
     }
-    if (!blob || !AppendEntry(blob, index, value)) return EFI_OUT_OF_RESOURCES;
+    if (!AppendValue(blob, index)) return EFI_OUT_OF_RESOURCES;
     ++count;
   }
   WriteAt(blob.Span(), 0, count);
