@@ -7,6 +7,7 @@
 #include "engine/base/language_table.h"
 #include "engine/base/languages.h"
 #include "engine/base/text.h"
+#include "engine/boot_options/boot_options.h"
 #include "engine/commit/message_boxes.h"
 #include "engine/commit/option_orders.h"
 #include "engine/commit/page_values.h"
@@ -20,6 +21,12 @@
 namespace {
 
 using VariableName = std::array<char16_t, 40>;
+
+// Beside the values, the blob keeps which driver options were disabled, as their numbers, in an
+// entry under a name that no store has: a firmware that does not know it leaves it alone. An
+// order's markers cannot say which options they stood for.
+constexpr EFI_GUID kKeptStatesGuid = "EFEB2FA6-CCB2-49CD-81E9-89E7FBA11F56"_guid;
+constexpr char16_t kDisabledDriversName[] = u"DisabledDriverOptions";
 
 // USER_DEFAULTS_BLOB is a 32-bit count and then these, each followed by its value.
 #pragma pack(push, 1)
@@ -45,6 +52,7 @@ struct KEPT_VALUE {
   bool SameNameAs(const KEPT_VALUE& other) const {
     return guid == other.guid && name == other.name;
   }
+  bool IsDisabledDrivers() const { return guid == kKeptStatesGuid && name == kDisabledDriversName; }
 };
 
 // Calls `visit` with each entry, up to the first that the blob does not hold whole.
@@ -110,6 +118,15 @@ bool AppendValue(Buffer& blob, uint32_t index) {
   return AppendEntry(blob, index, variable.guid, variable.name, value);
 }
 
+// Only the driver options: the boot order is not kept. False when memory ran out.
+bool AppendDisabledDrivers(Buffer& blob, uint32_t& count) {
+  const std::vector<uint16_t> disabled = ListDisabledOptions(kDriverOrderVariable);
+  if (disabled.empty()) return true;
+  ++count;
+  return AppendEntry(blob, kDriverOrderVariable, kKeptStatesGuid, kDisabledDriversName,
+                     BytesOfRange(disabled));
+}
+
 enum class Fit {
   Restore,    // into the destination's edit entry
   LeftAlone,  // the store is gone, or describes the machine as it is now
@@ -164,6 +181,15 @@ DESTINATION FindDestination(const KEPT_VALUE& kept, ByteView blob) {
   return {Fit::Unfit};
 }
 
+std::vector<uint16_t> FindDisabledOptions(ByteView blob, uint32_t orderIndex) {
+  std::vector<uint16_t> disabled;
+  if (orderIndex != kDriverOrderVariable) return disabled;
+  ForEachKeptValue(blob, [&](const KEPT_VALUE& kept) {
+    if (kept.IsDisabledDrivers()) disabled = ParseOptionOrder(kept.value);
+  });
+  return disabled;
+}
+
 // As the language button chooses it: stored at once, and all text follows, as after F2. A language
 // that this firmware lacks is not restored.
 bool RestoreLanguage(ByteView value) {
@@ -181,13 +207,15 @@ bool RestoreLanguage(ByteView value) {
 }
 
 // The passwords are kept as they are now: defaults saved before a password was set must not clear
-// it. A kept order is applied to the options that exist now. False when the value does not fit.
-bool RestoreEntry(uint32_t index, ByteView value) {
+// it. A kept order is laid onto the options that exist now, and disables again those that were
+// disabled when it was kept. False when the value does not fit.
+bool RestoreEntry(uint32_t index, ByteView value, ByteView blob) {
   VARIABLE_CACHE_ENTRY* destination = gVariableCache.Entry(index);
   if (!destination) return true;
   if (index == kLanguageVariable) return RestoreLanguage(value);
   if (IsOptionOrderVariable(index)) {
-    ApplyDefaultOrder(index, value);
+    std::optional<Buffer> order = MakeDefaultOrder(index, value, FindDisabledOptions(blob, index));
+    if (order) *destination = std::move(*order);
     return true;
   }
   const size_t spared = index == kPasswordVariable ? kPasswordFieldsSize : 0;
@@ -212,6 +240,7 @@ EFI_STATUS SaveUserDefaults() {
     if (!AppendValue(blob, index)) return EFI_OUT_OF_RESOURCES;
     ++count;
   }
+  if (!AppendDisabledDrivers(blob, count)) return EFI_OUT_OF_RESOURCES;
   WriteAt(blob.Span(), 0, count);
   // Defaults that could not be stored are not kept for a later save to try again, where they
   // would fail it: what the store holds stays in use.
@@ -226,9 +255,10 @@ void RestoreUserDefaults() {
   if (blob.empty()) return;
   bool allFit = true;
   ForEachKeptValue(blob.View(), [&](const KEPT_VALUE& kept) {
+    if (kept.IsDisabledDrivers()) return;
     const DESTINATION destination = FindDestination(kept, blob.View());
     if (destination.fit == Fit::Restore) {
-      allFit = RestoreEntry(destination.index, kept.value) && allFit;
+      allFit = RestoreEntry(destination.index, kept.value, blob.View()) && allFit;
     } else {
       allFit = allFit && destination.fit == Fit::LeftAlone;
     }
