@@ -181,6 +181,22 @@ DESTINATION FindDestination(const KEPT_VALUE& kept, ByteView blob) {
   return {Fit::Unfit};
 }
 
+// All that a restore changes, made ready before any of it is changed: what it lays into the edit
+// cache needs no more memory then.
+struct RESTORE_STEP {
+  uint32_t index;
+  ByteView value;               // laid over the edit entry
+  std::optional<Buffer> order;  // or the order that replaces it
+};
+
+struct RESTORE_PLAN {
+  std::vector<RESTORE_STEP> steps;
+  std::optional<std::string> language;  // the code to show
+  std::optional<uint16_t> choice;       // and the choice that stores it, when it is another
+  Buffer languageBefore;                // what the edit entry held before that
+  bool allFit = true;
+};
+
 std::vector<uint16_t> FindDisabledOptions(ByteView blob, uint32_t orderIndex) {
   std::vector<uint16_t> disabled;
   if (orderIndex != kDriverOrderVariable) return disabled;
@@ -191,37 +207,85 @@ std::vector<uint16_t> FindDisabledOptions(ByteView blob, uint32_t orderIndex) {
 }
 
 // As the language button chooses it: stored at once, and all text follows, as after F2. A language
-// that this firmware lacks is not restored.
-bool RestoreLanguage(ByteView value) {
+// that this firmware lacks does not fit.
+bool PlanLanguage(RESTORE_PLAN& plan, ByteView value) {
   const std::string code(value.begin(), std::ranges::find(value, 0));
   const auto found = std::ranges::find(gLanguageTable, code, &LANGUAGE_ENTRY::code);
   if (found == gLanguageTable.end()) return false;
-  const auto choice = static_cast<uint16_t>(found - gLanguageTable.begin());
+  plan.language = code;
+  plan.choice.reset();
   const ByteView cached = gVariableCache.View(kLanguageVariable);
-  if (code != std::string(cached.begin(), std::ranges::find(cached, 0)) &&
-      IsError(SetVariableValue(kLanguageVariable, 0, sizeof(choice), &choice))) {
-    return false;
-  }
-  SetDisplayLanguage(code);
+  if (code == std::string(cached.begin(), std::ranges::find(cached, 0))) return true;
+  plan.choice = static_cast<uint16_t>(found - gLanguageTable.begin());
+  if (!plan.languageBefore) plan.languageBefore = Buffer::Copy(cached);
   return true;
 }
 
 // The passwords are kept as they are now: defaults saved before a password was set must not clear
 // it. A kept order is laid onto the options that exist now, and disables again those that were
 // disabled when it was kept. False when the value does not fit.
-bool RestoreEntry(uint32_t index, ByteView value, ByteView blob) {
-  VARIABLE_CACHE_ENTRY* destination = gVariableCache.Entry(index);
-  if (!destination) return true;
-  if (index == kLanguageVariable) return RestoreLanguage(value);
+bool PlanEntry(RESTORE_PLAN& plan, uint32_t index, ByteView value, ByteView blob) {
+  if (!gVariableCache.Entry(index)) return true;
+  if (index == kLanguageVariable) return PlanLanguage(plan, value);
   if (IsOptionOrderVariable(index)) {
-    std::optional<Buffer> order = MakeDefaultOrder(index, value, FindDisabledOptions(blob, index));
-    if (order) *destination = std::move(*order);
+    plan.steps.push_back(
+        {index, {}, MakeDefaultOrder(index, value, FindDisabledOptions(blob, index))});
     return true;
   }
-  const size_t spared = index == kPasswordVariable ? kPasswordFieldsSize : 0;
-  if (destination->size() <= spared || value.size() <= spared) return true;
-  CopyBytes(destination->Span().subspan(spared), value.subspan(spared));
+  plan.steps.push_back({index, value, std::nullopt});
   return true;
+}
+
+// Whether memory ran out for any of it.
+bool LacksMemory(const RESTORE_PLAN& plan) {
+  const bool orderLacks = std::ranges::any_of(plan.steps, [](const RESTORE_STEP& step) {
+    return IsOptionOrderVariable(step.index) && !step.order;
+  });
+  const bool languageLacks =
+      plan.choice && !plan.languageBefore && !gVariableCache.View(kLanguageVariable).empty();
+  return orderLacks || languageLacks;
+}
+
+RESTORE_PLAN PlanRestore(ByteView blob) {
+  RESTORE_PLAN plan;
+  ForEachKeptValue(blob, [&](const KEPT_VALUE& kept) {
+    if (kept.IsDisabledDrivers()) return;
+    const DESTINATION destination = FindDestination(kept, blob);
+    if (destination.fit == Fit::Restore) {
+      plan.allFit = PlanEntry(plan, destination.index, kept.value, blob) && plan.allFit;
+    } else {
+      plan.allFit = plan.allFit && destination.fit == Fit::LeftAlone;
+    }
+  });
+  return plan;
+}
+
+// The language is stored first, as it is the one step that can fail; on failure its edit entry is
+// put back, and nothing has changed.
+EFI_STATUS CarryOut(RESTORE_PLAN& plan) {
+  if (plan.choice) {
+    const EFI_STATUS status =
+        SetVariableValue(kLanguageVariable, 0, sizeof(*plan.choice), &*plan.choice);
+    if (IsError(status)) {
+      if (VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(kLanguageVariable)) {
+        *entry = std::move(plan.languageBefore);
+      }
+      return status;
+    }
+  }
+  if (plan.language) SetDisplayLanguage(*plan.language);
+  for (RESTORE_STEP& step : plan.steps) {
+    VARIABLE_CACHE_ENTRY* destination = gVariableCache.Entry(step.index);
+    if (!destination) continue;
+    if (step.order) {
+      *destination = std::move(*step.order);
+      continue;
+    }
+    const size_t spared = step.index == kPasswordVariable ? kPasswordFieldsSize : 0;
+    if (destination->size() <= spared || step.value.size() <= spared) continue;
+    CopyBytes(destination->Span().subspan(spared), step.value.subspan(spared));
+  }
+  return EFI_SUCCESS;
 }
 
 }  // namespace
@@ -250,21 +314,19 @@ EFI_STATUS SaveUserDefaults() {
   return EFI_SUCCESS;
 }
 
-void RestoreUserDefaults() {
+EFI_STATUS RestoreUserDefaults() {
+  if (gVariableCache.View(kUserDefaultsVariable).empty()) return EFI_NOT_FOUND;
+  // A copy: what the restore changes may replace the edit entry.
   const Buffer blob = GetVariableCacheCopy(kUserDefaultsVariable);
-  if (blob.empty()) return;
-  bool allFit = true;
-  ForEachKeptValue(blob.View(), [&](const KEPT_VALUE& kept) {
-    if (kept.IsDisabledDrivers()) return;
-    const DESTINATION destination = FindDestination(kept, blob.View());
-    if (destination.fit == Fit::Restore) {
-      allFit = RestoreEntry(destination.index, kept.value, blob.View()) && allFit;
-    } else {
-      allFit = allFit && destination.fit == Fit::LeftAlone;
-    }
-  });
+  if (!blob) return EFI_OUT_OF_RESOURCES;
+  RESTORE_PLAN plan = PlanRestore(blob.View());
+  if (LacksMemory(plan)) return EFI_OUT_OF_RESOURCES;
+  if (const EFI_STATUS status = CarryOut(plan); IsError(status)) return status;
   RunHook(HookAfterRestoreUserDefaults);
   gResetRequired = true;
   // What does not fit is left as it is now, and not laid over another layout.
-  if (!allFit) ShowNotice(GetString(StringId::Warning), GetString(StringId::UserDefaultsDoNotFit));
+  if (!plan.allFit) {
+    ShowNotice(GetString(StringId::Warning), GetString(StringId::UserDefaultsDoNotFit));
+  }
+  return EFI_SUCCESS;
 }

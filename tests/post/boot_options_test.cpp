@@ -17,6 +17,7 @@
 #include "engine/commit/user_defaults.h"
 #include "engine/forms/question_fields.h"
 #include "engine/model/setup_data.h"
+#include "engine/model/setup_run.h"
 #include "engine/values/default_orders.h"
 #include "engine/values/defaults.h"
 #include "engine/values/variable_cache.h"
@@ -237,7 +238,7 @@ TEST_P(KeptDriverStates, DisableAgainOnlyTheOptionsKeptDisabled) {
   ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
   const std::vector<sim::Variable> before = machine.variables.All();
   const sim::Bytes orderBefore = Global(u"DriverOrder");
-  RestoreUserDefaults();
+  ASSERT_EQ(RestoreUserDefaults(), EFI_SUCCESS);
   ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
 
   EXPECT_EQ(StoredOptions(machine, kDriverRows), change.restored);
@@ -286,6 +287,61 @@ INSTANTIATE_TEST_SUITE_P(All, KeptDriverStates,
                                           {{1, true}, {2, true}, {3, true}},
                                           true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Memory runs out at each allocation of the restore in turn: it restores nothing and changes
+// nothing, until it has all that it needs, and restores everything: the driver order that disables
+// Driver0002 again, the language and the timeout.
+TEST_F(BootOptionsTest, ARestoreThatRunsOutOfMemoryChangesNothing) {
+  const sim::Bytes pattern = AddFailing(1, "one");
+  for (const char16_t* name : {u"Driver0001", u"Driver0002", u"Driver0003"}) {
+    SetGlobal(name, pattern);
+  }
+  SetTimeout(3);
+  SetGlobal(u"PlatformLang", Pack("en-US"));
+  SetGlobal(u"PlatformLangCodes", sim::TextBytes("en-US;fr-FR"));
+  Load();
+  ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+  SetVariableValue(kDriverOrderVariable, sizeof(uint16_t), sizeof(uint16_t),
+                   &gDriverDisabledMarker);
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+  const uint16_t french = 1;
+  ASSERT_EQ(gLanguageTable.at(french).code, "fr-FR");
+  SetTimeout(5);
+  ASSERT_EQ(LoadPreviousValues(false), EFI_SUCCESS);
+  ASSERT_EQ(kDriverRows.Rows(), (Numbers{1, 2, 3}));
+  ASSERT_EQ(SetVariableValue(kLanguageVariable, 0, sizeof(french), &french), EFI_SUCCESS);
+  ASSERT_EQ(Global(u"PlatformLang"), Pack("fr-FR"));
+
+  const auto edits = [] {
+    std::vector<sim::Bytes> entries;
+    for (const Buffer& entry : gVariableCache.entries) {
+      entries.push_back(sim::ToBytes(entry.View()));
+    }
+    return entries;
+  };
+  const std::vector<sim::Bytes> edited = edits();
+  const std::vector<sim::Variable> stored = machine.variables.All();
+  EFI_STATUS status = EFI_OUT_OF_RESOURCES;
+  for (size_t successes = 0; IsError(status); ++successes) {
+    ASSERT_LT(successes, 100u);
+    machine.pool.FailAfter(successes, 1);
+    status = RestoreUserDefaults();
+    machine.pool.FailAfter(0, 0);
+    if (!IsError(status)) break;
+    EXPECT_EQ(edits(), edited) << "after " << successes << " allocations";
+    EXPECT_TRUE(machine.variables.ChangedSince(stored).empty()) << successes;
+    EXPECT_FALSE(gResetRequired);
+  }
+  EXPECT_EQ(status, EFI_SUCCESS);
+  EXPECT_TRUE(gResetRequired);
+  EXPECT_EQ(kDriverRows.Rows(), (Numbers{1, 3, gDriverDisabledMarker}));
+  EXPECT_EQ(sim::ToBytes(gVariableCache.View(kTimeoutVariable)), Pack(uint16_t{3}));
+  EXPECT_EQ(Global(u"PlatformLang"), Pack("en-US"));
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+  EXPECT_THAT(machine.variables.ChangedSince(stored),
+              testing::ElementsAre("Driver0002", "DriverOrder", "PlatformLang", "ResetPending",
+                                   "SetUpdateCountVar", "Timeout"));
+}
 
 // The same rule for a boot order, which only an earlier firmware kept: the options that it leaves
 // out keep their state, whatever its markers; and a default order without markers puts the

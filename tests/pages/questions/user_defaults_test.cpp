@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/base/languages.h"
+#include "engine/model/setup_run.h"
+#include "engine/values/variable_cache.h"
 #include "platform/protocols/setup_variables.h"
 #include "tests/engine/form_driver.h"
 #include "tests/pages/setup_test.h"
@@ -12,6 +14,7 @@
 namespace {
 
 using sim::key::Enter;
+using sim::key::F10;
 using testing::ElementsAre;
 
 constexpr EFI_GUID kBoardVariableGuid = "C47E2B90-5A13-4D86-B2F1-6E08D93A7C15"_guid;
@@ -294,6 +297,49 @@ INSTANTIATE_TEST_SUITE_P(All, CardStores,
                          testing::Values(CARD_STORE{"KeptBeforeItsFirstSave", 16, true},
                                          CARD_STORE{"KeptWhenItWasShorter", 13, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The copy of the kept defaults is refused. Setup says so, as when a save fails, and nothing has
+// changed: the edit is still shown, no reset is due, and F10 stores the edit alone.
+TEST_F(UserDefaults, ARestoreThatCannotRunSaysSoAndChangesNothing) {
+  StartSetup();
+  KeepUserDefaults();
+  OpenForm("Boot");
+  Choose("Fast Boot", "Enabled");
+  const auto edits = [] {
+    std::vector<sim::Bytes> entries;
+    for (const Buffer& entry : gVariableCache.entries) {
+      entries.push_back(sim::ToBytes(entry.View()));
+    }
+    return entries;
+  };
+  const std::vector<sim::Bytes> edited = edits();
+  ASSERT_FALSE(gResetRequired);
+  before = machine.variables.All();
+  OpenForm("Exit");
+  SelectRow("Restore User Defaults");
+  machine.Press(Enter);
+  Wait();
+  machine.pool.FailNextOfSize(gVariableCache.View(kUserDefaultsVariable).size());
+  machine.Press(Enter);
+  Wait();
+  EXPECT_TRUE(Shows("The user defaults could not be restored."));
+  machine.Press(Enter);
+  Wait();
+  EXPECT_FALSE(Shows("The user defaults could not be restored."));
+  EXPECT_EQ(edits(), edited);
+  EXPECT_FALSE(gResetRequired);
+  OpenForm("Boot");
+  EXPECT_EQ(RowValue("Fast Boot"), "Enabled");
+  machine.Press(F10);
+  Wait();
+  EXPECT_TRUE(Shows("Fast Boot [Disabled]->[Enabled]"));
+  machine.Press(Enter);
+  Wait();
+  // Besides the edit, what the save review writes at each save.
+  EXPECT_THAT(Changed(),
+              ElementsAre("BiosEventLog", "FPLayoutOrder", "SetUpdateCountVar", "Setup", "StarL"));
+  EXPECT_EQ(machine.variables.Get(u"Setup", UVO_SETUP_VARIABLE_GUID)[SetupByte::kFastBoot], 1);
+}
 
 // Kept in English; French was chosen since, and is stored at once. After the restore setup shows
 // the kept language, which is the one stored, as after F2.
