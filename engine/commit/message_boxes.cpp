@@ -47,6 +47,8 @@ const MESSAGE_BOX_RECORD kInvalidInputRangeBox = Box(StringId::Error, StringId::
 const MESSAGE_BOX_RECORD kReservedBootOptionBox =
     Box(StringId::Warning, StringId::ReservedBootOption);
 const MESSAGE_BOX_RECORD kSaveFailedBox = Box(StringId::Error, StringId::SaveFailed);
+const MESSAGE_BOX_RECORD kRestoreFailedBox =
+    Box(StringId::Error, StringId::UserDefaultsNotRestored);
 
 EFI_STATUS ShowNotice(std::u16string_view title, std::u16string_view text) {
   const auto* services = LocateProtocol<PostServicesProtocol>();

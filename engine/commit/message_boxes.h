@@ -29,6 +29,7 @@ extern const MESSAGE_BOX_RECORD kSecureBootLaunchBox;
 extern const MESSAGE_BOX_RECORD kInvalidInputRangeBox;
 extern const MESSAGE_BOX_RECORD kReservedBootOptionBox;
 extern const MESSAGE_BOX_RECORD kSaveFailedBox;
+extern const MESSAGE_BOX_RECORD kRestoreFailedBox;
 
 // A box with one button, through the post-manager protocol, so in whichever front end is up.
 // EFI_NOT_FOUND when that protocol is not installed.

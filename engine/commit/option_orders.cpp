@@ -301,27 +301,39 @@ void TakeLoadedOrders() {
   TakeLoadedOrder(kDriver);
 }
 
-void ApplyDefaultOrder(uint32_t index, ByteView defaults) {
+std::vector<uint16_t> ListDisabledOptions(uint32_t index) {
   const OPTION_KIND* kind = KindOfOrder(index);
-  VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
-  if (!kind || !entry) return;
-  const std::vector<uint16_t> kept = ParseOptionOrder(defaults);
+  const std::vector<uint16_t> edited = ParseOptionOrder(gVariableCache.View(index));
+  std::vector<uint16_t> disabled;
+  if (!kind || edited.empty()) return disabled;
+  for (const BOOT_OPTION& option : kind->options) {
+    if (!Names(edited, option.number)) disabled.push_back(option.number);
+  }
+  return disabled;
+}
+
+std::optional<Buffer> MakeDefaultOrder(uint32_t index, ByteView defaults,
+                                       std::span<const uint16_t> disabled) {
+  const OPTION_KIND* kind = KindOfOrder(index);
+  const VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(index);
+  if (!kind || !entry) return std::nullopt;
   std::vector<uint16_t> order;
   const auto add = [&](uint16_t number) {
-    if (FindOption(*kind, number) && !Names(order, number)) order.push_back(number);
+    if (FindOption(*kind, number) && !Names(order, number) && !Names(disabled, number)) {
+      order.push_back(number);
+    }
   };
-  std::ranges::for_each(kept, add);
-  // A kept edited order has a marker for each option that was disabled when it was kept. A marker
-  // does not say which one, but the options that the order leaves out are those, unless more of
-  // them have come since than it has markers: then it cannot tell them apart, and all of them
-  // stay as they are.
-  const auto leftOut = std::ranges::count_if(
-      kind->options, [&](const BOOT_OPTION& option) { return !Names(order, option.number); });
-  const auto markers = std::ranges::count(kept, kind->marker);
-  if (markers == 0 || markers < leftOut) {
-    // The enabled options that the defaults leave out stay enabled, and the disabled ones disabled.
-    std::ranges::for_each(ParseOptionOrder(entry->View()), add);
-  }
+  std::ranges::for_each(ParseOptionOrder(defaults), add);
+  // A kept order's markers do not say which options were disabled, and an option disabled then
+  // cannot be told from one that came since: the options that it leaves out keep their state.
+  std::ranges::for_each(ParseOptionOrder(entry->View()), add);
   order.resize(kind->options.size(), kind->marker);
-  *entry = Buffer::Copy(BytesOfRange(order));
+  Buffer laid = Buffer::Copy(BytesOfRange(order));
+  if (!laid && !order.empty()) return std::nullopt;
+  return laid;
+}
+
+void ApplyDefaultOrder(uint32_t index, ByteView defaults) {
+  std::optional<Buffer> order = MakeDefaultOrder(index, defaults);
+  if (order) *gVariableCache.Entry(index) = std::move(*order);
 }

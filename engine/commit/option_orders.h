@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/runtime/buffer.h"
 #include "platform/uefi/types.h"
@@ -28,8 +31,14 @@ void TakeLoadedOrders();
 // The same for the boot or the driver order alone, when only that one was stored.
 void TakeLoadedOrder(uint32_t index);
 
-// Replaces the edited boot or driver order by the one that a default order gives: the options that
-// it names, in its order, then every other option as the edited order has it. Numbers of no option
-// are left out. The markers of an edited order that was kept disable the options that it leaves
-// out.
+// The options that the edited boot or driver order disables, in list order.
+std::vector<uint16_t> ListDisabledOptions(uint32_t index);
+
+// The edited boot or driver order that a default order gives: the options that it names, in its
+// order, then every other option as the edited order has it now, enabled or disabled. The options
+// in `disabled` are disabled, wherever they stand. Numbers of no option are left out. Nothing when
+// `index` is no order, or memory ran out.
+std::optional<Buffer> MakeDefaultOrder(uint32_t index, ByteView defaults,
+                                       std::span<const uint16_t> disabled = {});
+// Replaces the edited order by that one; it stays as it is when memory ran out.
 void ApplyDefaultOrder(uint32_t index, ByteView defaults);

@@ -150,6 +150,11 @@ void RenewPlaces(uint32_t index, const std::vector<VALUE_PLACE>& places, size_t 
   }
 }
 
+size_t GetDeclaredSize(uint32_t index) {
+  const VARIABLE_INFO* variable = GetVariableRecord(index);
+  return variable ? variable->size : 0;
+}
+
 // What the changes go over. The board's own variables are written whole at a save, and a page has
 // none to send. A varstore must answer, or the change cannot be merged and would be lost. A UEFI
 // variable that another driver has not made yet, or made before its structure grew, is made up to
@@ -164,16 +169,10 @@ EFI_STATUS ReadStoreToMerge(uint32_t index, const std::vector<VALUE_PLACE>& chan
   const bool reachesPast = std::ranges::any_of(
       changed, [known](const VALUE_PLACE& place) { return place.offset + place.width > known; });
   if (known != 0 && !reachesPast) return EFI_SUCCESS;
-  const VARIABLE_INFO* variable = GetVariableRecord(index);
-  const size_t declared = variable ? variable->size : 0;
+  const size_t declared = GetDeclaredSize(index);
   const size_t size = declared != 0 ? declared : std::max(known, gVariableCache.View(index).size());
   if (size <= known) return known != 0 ? EFI_SUCCESS : EFI_BAD_BUFFER_SIZE;
-  if (!stored.Resize(size)) return EFI_OUT_OF_RESOURCES;
-  const ByteView defaults = gStdDefaultsCache.View(index);
-  if (defaults.size() > known) {
-    CopyBytes(stored.Span().subspan(known), defaults.subspan(known));
-  }
-  return EFI_SUCCESS;
+  return FillUpTo(index, stored, size) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
 // The copy takes what the driver holds now, with its own edits on top: a value that the user picks
@@ -262,3 +261,18 @@ EFI_STATUS DiscardPageValues(size_t pageId) {
 }
 
 void ClearVisitedPages() { gVisitedPages = {}; }
+
+bool FillUpTo(uint32_t index, Buffer& value, size_t size) {
+  const size_t known = value.size();
+  if (size <= known) return true;
+  if (!value.Resize(size)) return false;
+  const ByteView defaults = gStdDefaultsCache.View(index);
+  if (defaults.size() > known) CopyBytes(value.Span().subspan(known), defaults.subspan(known));
+  return true;
+}
+
+size_t GetSizeOfFirstSave(uint32_t index) {
+  const bool madeBySave = IsEfiVarStore(index) && !IsWrittenWhole(index) &&
+                          !gVariableCache.View(index).empty() && !GetSetupVariable(index);
+  return madeBySave ? GetDeclaredSize(index) : 0;
+}

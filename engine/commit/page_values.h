@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/runtime/buffer.h"
 #include "platform/uefi/types.h"
 
 // Where a question keeps its value in its variable.
@@ -40,6 +41,13 @@ EFI_STATUS WriteChangedValues(uint32_t index, const std::vector<VALUE_PLACE>& pl
 // when a question reaches past that.
 EFI_STATUS SubmitPageValues(size_t pageId);
 EFI_STATUS DiscardPageValues(size_t pageId);
+
+// Past its end, `value` takes the variable's defaults up to `size` bytes, and zeros past them, as a
+// save makes or grows another driver's UEFI variable. False when memory ran out.
+bool FillUpTo(uint32_t index, Buffer& value, size_t size);
+// The size that the first save makes another driver's UEFI variable at, that has an edit entry and
+// does not exist yet: the one that its form set declares. 0 for any other.
+size_t GetSizeOfFirstSave(uint32_t index);
 
 // A submenu is visited once until this is called, which ends every action request.
 void ClearVisitedPages();

@@ -7,8 +7,10 @@
 #include "engine/base/language_table.h"
 #include "engine/base/languages.h"
 #include "engine/base/text.h"
+#include "engine/boot_options/boot_options.h"
 #include "engine/commit/message_boxes.h"
 #include "engine/commit/option_orders.h"
+#include "engine/commit/page_values.h"
 #include "engine/hooks/hooks.h"
 #include "engine/model/setup_data.h"
 #include "engine/model/setup_run.h"
@@ -19,6 +21,12 @@
 namespace {
 
 using VariableName = std::array<char16_t, 40>;
+
+// Beside the values, the blob keeps which driver options were disabled, as their numbers, in an
+// entry under a name that no store has: a firmware that does not know it leaves it alone. An
+// order's markers cannot say which options they stood for.
+constexpr EFI_GUID kKeptStatesGuid = "EFEB2FA6-CCB2-49CD-81E9-89E7FBA11F56"_guid;
+constexpr char16_t kDisabledDriversName[] = u"DisabledDriverOptions";
 
 // USER_DEFAULTS_BLOB is a 32-bit count and then these, each followed by its value.
 #pragma pack(push, 1)
@@ -44,6 +52,7 @@ struct KEPT_VALUE {
   bool SameNameAs(const KEPT_VALUE& other) const {
     return guid == other.guid && name == other.name;
   }
+  bool IsDisabledDrivers() const { return guid == kKeptStatesGuid && name == kDisabledDriversName; }
 };
 
 // Calls `visit` with each entry, up to the first that the blob does not hold whole.
@@ -88,12 +97,34 @@ bool IsSameStore(uint32_t index, uint32_t other) {
          IsSameDriverStore(index, other);
 }
 
-bool AppendEntry(Buffer& blob, uint32_t index, ByteView value) {
-  const VARIABLE_INFO& variable = gVariableList[index];
-  VariableName name;
-  CopyToField(name, variable.name);
-  const USER_DEFAULTS_ENTRY entry{index, static_cast<uint16_t>(value.size()), variable.guid, name};
+bool AppendEntry(Buffer& blob, uint32_t index, const EFI_GUID& guid, std::u16string_view name,
+                 ByteView value) {
+  VariableName field;
+  CopyToField(field, name);
+  const USER_DEFAULTS_ENTRY entry{index, static_cast<uint16_t>(value.size()), guid, field};
   return blob.Append(BytesOf(entry)) && blob.Append(value);
+}
+
+// A value is kept as the next save would store it. False when memory ran out.
+bool AppendValue(Buffer& blob, uint32_t index) {
+  const VARIABLE_INFO& variable = gVariableList[index];
+  ByteView value = gVariableCache.View(index);
+  Buffer grown;
+  if (const size_t size = GetSizeOfFirstSave(index); size > value.size()) {
+    grown = Buffer::Copy(value);
+    if (!grown || !FillUpTo(index, grown, size)) return false;
+    value = grown.View();
+  }
+  return AppendEntry(blob, index, variable.guid, variable.name, value);
+}
+
+// Only the driver options: the boot order is not kept. False when memory ran out.
+bool AppendDisabledDrivers(Buffer& blob, uint32_t& count) {
+  const std::vector<uint16_t> disabled = ListDisabledOptions(kDriverOrderVariable);
+  if (disabled.empty()) return true;
+  ++count;
+  return AppendEntry(blob, kDriverOrderVariable, kKeptStatesGuid, kDisabledDriversName,
+                     BytesOfRange(disabled));
 }
 
 enum class Fit {
@@ -150,36 +181,111 @@ DESTINATION FindDestination(const KEPT_VALUE& kept, ByteView blob) {
   return {Fit::Unfit};
 }
 
+// All that a restore changes, made ready before any of it is changed: what it lays into the edit
+// cache needs no more memory then.
+struct RESTORE_STEP {
+  uint32_t index;
+  ByteView value;               // laid over the edit entry
+  std::optional<Buffer> order;  // or the order that replaces it
+};
+
+struct RESTORE_PLAN {
+  std::vector<RESTORE_STEP> steps;
+  std::optional<std::string> language;  // the code to show
+  std::optional<uint16_t> choice;       // and the choice that stores it, when it is another
+  Buffer languageBefore;                // what the edit entry held before that
+  bool allFit = true;
+};
+
+std::vector<uint16_t> FindDisabledOptions(ByteView blob, uint32_t orderIndex) {
+  std::vector<uint16_t> disabled;
+  if (orderIndex != kDriverOrderVariable) return disabled;
+  ForEachKeptValue(blob, [&](const KEPT_VALUE& kept) {
+    if (kept.IsDisabledDrivers()) disabled = ParseOptionOrder(kept.value);
+  });
+  return disabled;
+}
+
 // As the language button chooses it: stored at once, and all text follows, as after F2. A language
-// that this firmware lacks is not restored.
-bool RestoreLanguage(ByteView value) {
+// that this firmware lacks does not fit.
+bool PlanLanguage(RESTORE_PLAN& plan, ByteView value) {
   const std::string code(value.begin(), std::ranges::find(value, 0));
   const auto found = std::ranges::find(gLanguageTable, code, &LANGUAGE_ENTRY::code);
   if (found == gLanguageTable.end()) return false;
-  const auto choice = static_cast<uint16_t>(found - gLanguageTable.begin());
+  plan.language = code;
+  plan.choice.reset();
   const ByteView cached = gVariableCache.View(kLanguageVariable);
-  if (code != std::string(cached.begin(), std::ranges::find(cached, 0)) &&
-      IsError(SetVariableValue(kLanguageVariable, 0, sizeof(choice), &choice))) {
-    return false;
-  }
-  SetDisplayLanguage(code);
+  if (code == std::string(cached.begin(), std::ranges::find(cached, 0))) return true;
+  plan.choice = static_cast<uint16_t>(found - gLanguageTable.begin());
+  if (!plan.languageBefore) plan.languageBefore = Buffer::Copy(cached);
   return true;
 }
 
 // The passwords are kept as they are now: defaults saved before a password was set must not clear
-// it. A kept order is applied to the options that exist now. False when the value does not fit.
-bool RestoreEntry(uint32_t index, ByteView value) {
-  VARIABLE_CACHE_ENTRY* destination = gVariableCache.Entry(index);
-  if (!destination) return true;
-  if (index == kLanguageVariable) return RestoreLanguage(value);
+// it. A kept order is laid onto the options that exist now, and disables again those that were
+// disabled when it was kept. False when the value does not fit.
+bool PlanEntry(RESTORE_PLAN& plan, uint32_t index, ByteView value, ByteView blob) {
+  if (!gVariableCache.Entry(index)) return true;
+  if (index == kLanguageVariable) return PlanLanguage(plan, value);
   if (IsOptionOrderVariable(index)) {
-    ApplyDefaultOrder(index, value);
+    plan.steps.push_back(
+        {index, {}, MakeDefaultOrder(index, value, FindDisabledOptions(blob, index))});
     return true;
   }
-  const size_t spared = index == kPasswordVariable ? kPasswordFieldsSize : 0;
-  if (destination->size() <= spared || value.size() <= spared) return true;
-  CopyBytes(destination->Span().subspan(spared), value.subspan(spared));
+  plan.steps.push_back({index, value, std::nullopt});
   return true;
+}
+
+// Whether memory ran out for any of it.
+bool LacksMemory(const RESTORE_PLAN& plan) {
+  const bool orderLacks = std::ranges::any_of(plan.steps, [](const RESTORE_STEP& step) {
+    return IsOptionOrderVariable(step.index) && !step.order;
+  });
+  const bool languageLacks =
+      plan.choice && !plan.languageBefore && !gVariableCache.View(kLanguageVariable).empty();
+  return orderLacks || languageLacks;
+}
+
+RESTORE_PLAN PlanRestore(ByteView blob) {
+  RESTORE_PLAN plan;
+  ForEachKeptValue(blob, [&](const KEPT_VALUE& kept) {
+    if (kept.IsDisabledDrivers()) return;
+    const DESTINATION destination = FindDestination(kept, blob);
+    if (destination.fit == Fit::Restore) {
+      plan.allFit = PlanEntry(plan, destination.index, kept.value, blob) && plan.allFit;
+    } else {
+      plan.allFit = plan.allFit && destination.fit == Fit::LeftAlone;
+    }
+  });
+  return plan;
+}
+
+// The language is stored first, as it is the one step that can fail; on failure its edit entry is
+// put back, and nothing has changed.
+EFI_STATUS CarryOut(RESTORE_PLAN& plan) {
+  if (plan.choice) {
+    const EFI_STATUS status =
+        SetVariableValue(kLanguageVariable, 0, sizeof(*plan.choice), &*plan.choice);
+    if (IsError(status)) {
+      if (VARIABLE_CACHE_ENTRY* entry = gVariableCache.Entry(kLanguageVariable)) {
+        *entry = std::move(plan.languageBefore);
+      }
+      return status;
+    }
+  }
+  if (plan.language) SetDisplayLanguage(*plan.language);
+  for (RESTORE_STEP& step : plan.steps) {
+    VARIABLE_CACHE_ENTRY* destination = gVariableCache.Entry(step.index);
+    if (!destination) continue;
+    if (step.order) {
+      *destination = std::move(*step.order);
+      continue;
+    }
+    const size_t spared = step.index == kPasswordVariable ? kPasswordFieldsSize : 0;
+    if (destination->size() <= spared || step.value.size() <= spared) continue;
+    CopyBytes(destination->Span().subspan(spared), step.value.subspan(spared));
+  }
+  return EFI_SUCCESS;
 }
 
 }  // namespace
@@ -189,15 +295,16 @@ EFI_STATUS SaveUserDefaults() {
   if (!cached) return EFI_NOT_READY;
   uint32_t count = 0;
   Buffer blob = Buffer::Copy(BytesOf(count));
+  if (!blob) return EFI_OUT_OF_RESOURCES;
   for (uint32_t index = 0; index < gVariableList.size(); ++index) {
-    const ByteView value = gVariableCache.View(index);
     if (std::ranges::count(kVariablesLeftOut, index) != 0 || DescribesMachineNow(index) ||
-        IsWithdrawn(index) || value.size() > UINT16_MAX) {
+        IsWithdrawn(index) || gVariableCache.View(index).size() > UINT16_MAX) {
       continue;
     }
-    if (!blob || !AppendEntry(blob, index, value)) return EFI_OUT_OF_RESOURCES;
+    if (!AppendValue(blob, index)) return EFI_OUT_OF_RESOURCES;
     ++count;
   }
+  if (!AppendDisabledDrivers(blob, count)) return EFI_OUT_OF_RESOURCES;
   WriteAt(blob.Span(), 0, count);
   // Defaults that could not be stored are not kept for a later save to try again, where they
   // would fail it: what the store holds stays in use.
@@ -207,20 +314,19 @@ EFI_STATUS SaveUserDefaults() {
   return EFI_SUCCESS;
 }
 
-void RestoreUserDefaults() {
+EFI_STATUS RestoreUserDefaults() {
+  if (gVariableCache.View(kUserDefaultsVariable).empty()) return EFI_NOT_FOUND;
+  // A copy: what the restore changes may replace the edit entry.
   const Buffer blob = GetVariableCacheCopy(kUserDefaultsVariable);
-  if (blob.empty()) return;
-  bool allFit = true;
-  ForEachKeptValue(blob.View(), [&](const KEPT_VALUE& kept) {
-    const DESTINATION destination = FindDestination(kept, blob.View());
-    if (destination.fit == Fit::Restore) {
-      allFit = RestoreEntry(destination.index, kept.value) && allFit;
-    } else {
-      allFit = allFit && destination.fit == Fit::LeftAlone;
-    }
-  });
+  if (!blob) return EFI_OUT_OF_RESOURCES;
+  RESTORE_PLAN plan = PlanRestore(blob.View());
+  if (LacksMemory(plan)) return EFI_OUT_OF_RESOURCES;
+  if (const EFI_STATUS status = CarryOut(plan); IsError(status)) return status;
   RunHook(HookAfterRestoreUserDefaults);
   gResetRequired = true;
   // What does not fit is left as it is now, and not laid over another layout.
-  if (!allFit) ShowNotice(GetString(StringId::Warning), GetString(StringId::UserDefaultsDoNotFit));
+  if (!plan.allFit) {
+    ShowNotice(GetString(StringId::Warning), GetString(StringId::UserDefaultsDoNotFit));
+  }
+  return EFI_SUCCESS;
 }

@@ -85,8 +85,14 @@ void OnSaveUserDefaults() {
   ReturnToFormPage();
 }
 
+// A restore that could not run has changed nothing, and says so as a failed save does.
 void OnRestoreUserDefaults() {
-  RestoreUserDefaults();
+  const EFI_STATUS status = RestoreUserDefaults();
+  if (status == EFI_NOT_FOUND) return ReturnToFormPage();
+  if (IsError(status)) {
+    ShowMessageBox(kRestoreFailedBox, MessageBoxType::kOk);
+    return;
+  }
   ShowReloadedFormPage();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/boot_options/boot_options.h"
 
+#include <map>
 #include <random>
 
 #include "engine/base/hii_strings.h"
@@ -15,6 +16,8 @@
 #include "engine/commit/option_orders.h"
 #include "engine/commit/user_defaults.h"
 #include "engine/forms/question_fields.h"
+#include "engine/model/setup_data.h"
+#include "engine/model/setup_run.h"
 #include "engine/values/default_orders.h"
 #include "engine/values/defaults.h"
 #include "engine/values/variable_cache.h"
@@ -158,38 +161,195 @@ TEST_P(UserDefaultsOfAnEarlierBoot, KeepTheDriverOptionsOfNow) {
 INSTANTIATE_TEST_SUITE_P(All, UserDefaultsOfAnEarlierBoot,
                          testing::Values(std::vector<uint16_t>{2}, std::vector<uint16_t>{2, 3}));
 
-// Driver0002 was disabled when the user defaults were saved, and has been enabled since. Restoring
-// them disables it again, and the save clears its active bit.
-TEST_F(BootOptionsTest, AnOptionKeptDisabledInTheUserDefaultsIsDisabledAgain) {
-  AddFailing(1, "one");
-  for (const char16_t* name : {u"Driver0001", u"Driver0002", u"Driver0003"}) {
-    SetGlobal(name, Global(u"Boot0001"));
+// The driver options when the user defaults are kept, and when they are restored: each number with
+// whether it is enabled.
+using DriverStates = std::map<uint16_t, bool>;
+
+struct KEPT_DRIVERS {
+  const char* name;
+  DriverStates kept;
+  DriverStates now;
+  DriverStates restored;  // after a save
+  bool earlierForm;       // kept by a firmware that did not record which options were disabled
+};
+
+class KeptDriverStates : public BootOptionsTest, public testing::WithParamInterface<KEPT_DRIVERS> {
+ protected:
+  void MakeDrivers(const DriverStates& states) {
+    for (const auto& [number, active] : states) {
+      sim::Bytes option = pattern;
+      option[0] = active ? LOAD_OPTION_ACTIVE : 0;
+      SetGlobal(NameOptionVariable(u"Driver", number).name, option);
+    }
   }
+  // An earlier firmware kept the entries of the variables alone, and none of a vendor that no
+  // variable has.
+  void KeepInEarlierForm() {
+    constexpr size_t kSizeAt = 4, kGuidAt = 6, kHeaderSize = 102;
+    const sim::Bytes blob = sim::ToBytes(gVariableCache.View(kUserDefaultsVariable));
+    ByteReader in(blob);
+    uint32_t count = in.U32();
+    sim::Bytes entries;
+    for (uint32_t left = count; left > 0; --left) {
+      const ByteView header = in.Bytes(kHeaderSize);
+      const ByteView value = in.Bytes(ReadAt<uint16_t>(header, kSizeAt));
+      const auto isVendor = [&](const VARIABLE_INFO& variable) {
+        return sim::ToBytes(header.subspan(kGuidAt, sizeof(EFI_GUID))) == sim::Pack(variable.guid);
+      };
+      if (std::ranges::none_of(gVariableList, isVendor)) {
+        --count;
+        continue;
+      }
+      sim::Append(entries, sim::ToBytes(header));
+      sim::Append(entries, sim::ToBytes(value));
+    }
+    ASSERT_TRUE(in.Ok());
+    ASSERT_LT(count, sim::Unpack<uint32_t>(blob));
+    const VARIABLE_INFO& store = gVariableList[kUserDefaultsVariable];
+    const uint32_t attributes = machine.variables.Find(store.name, store.guid)->attributes;
+    machine.variables.Set(store.name, store.guid, sim::Pack(count, entries), attributes);
+  }
+
+  sim::Bytes pattern;
+};
+
+// Restoring the defaults, and a save, disable exactly the options that were disabled when they
+// were kept and still exist. An option that came since keeps its state, and so does every option
+// that an earlier firmware's defaults leave out, as they cannot tell which of them were disabled.
+// The rest of the defaults, the timeout among them, is restored all the same.
+TEST_P(KeptDriverStates, DisableAgainOnlyTheOptionsKeptDisabled) {
+  const KEPT_DRIVERS& change = GetParam();
+  pattern = AddFailing(1, "one");
+  MakeDrivers(change.kept);
+  SetTimeout(3);
+  Load();
+  ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+  if (change.earlierForm) {
+    ASSERT_NO_FATAL_FAILURE(KeepInEarlierForm());
+  }
+
+  for (const auto& [number, active] : change.kept) {
+    machine.variables.Erase(NameOptionVariable(u"Driver", number).name, EFI_GLOBAL_VARIABLE);
+  }
+  MakeDrivers(change.now);
+  SetTimeout(5);
+  ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+  ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
+  const std::vector<sim::Variable> before = machine.variables.All();
+  const sim::Bytes orderBefore = Global(u"DriverOrder");
+  ASSERT_EQ(RestoreUserDefaults(), EFI_SUCCESS);
+  ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
+
+  EXPECT_EQ(StoredOptions(machine, kDriverRows), change.restored);
+  EXPECT_TRUE(ShowsOneRowForEachOption(machine, kDriverRows, true));
+  std::vector<std::string> changed{"ResetPending", "SetUpdateCountVar", "Timeout"};
+  for (const auto& [number, active] : change.restored) {
+    if (change.now.at(number) != active) {
+      changed.push_back(sim::ToUtf8(NameOptionVariable(u"Driver", number).name));
+    }
+  }
+  if (Global(u"DriverOrder") != orderBefore) changed.push_back("DriverOrder");
+  std::ranges::sort(changed);
+  EXPECT_EQ(machine.variables.ChangedSince(before), changed);
+  EXPECT_EQ(Global(u"Timeout"), Pack(uint16_t{3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, KeptDriverStates,
+                         testing::Values(
+                             // As a driver update does it: 3 is deleted and an enabled 4 made.
+                             KEPT_DRIVERS{"OneMadeSince",
+                                          {{1, true}, {2, true}, {3, false}},
+                                          {{1, true}, {2, true}, {4, true}},
+                                          {{1, true}, {2, true}, {4, true}}},
+                             KEPT_DRIVERS{"TwoKeptDisabledAndTwoMadeSince",
+                                          {{1, true}, {2, false}, {3, false}},
+                                          {{1, true}, {4, true}, {5, true}},
+                                          {{1, true}, {4, true}, {5, true}}},
+                             KEPT_DRIVERS{
+                                 "TwoKeptDisabledAndEnabledSince",
+                                 {{1, true}, {2, false}, {3, false}},
+                                 {{1, true}, {2, true}, {3, true}, {4, true}, {5, false}},
+                                 {{1, true}, {2, false}, {3, false}, {4, true}, {5, false}}},
+                             // What was kept enabled is enabled again.
+                             KEPT_DRIVERS{"AllStillThere",
+                                          {{1, true}, {2, false}, {3, true}},
+                                          {{1, true}, {2, true}, {3, false}},
+                                          {{1, true}, {2, false}, {3, true}}},
+                             KEPT_DRIVERS{"EarlierFormOneMadeSince",
+                                          {{1, true}, {2, true}, {3, false}},
+                                          {{1, true}, {2, true}, {4, true}},
+                                          {{1, true}, {2, true}, {4, true}},
+                                          true},
+                             KEPT_DRIVERS{"EarlierFormAllStillThere",
+                                          {{1, true}, {2, false}, {3, true}},
+                                          {{1, true}, {2, true}, {3, false}},
+                                          {{1, true}, {2, true}, {3, true}},
+                                          true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Memory runs out at each allocation of the restore in turn: it restores nothing and changes
+// nothing, until it has all that it needs, and restores everything: the driver order that disables
+// Driver0002 again, the language and the timeout.
+TEST_F(BootOptionsTest, ARestoreThatRunsOutOfMemoryChangesNothing) {
+  const sim::Bytes pattern = AddFailing(1, "one");
+  for (const char16_t* name : {u"Driver0001", u"Driver0002", u"Driver0003"}) {
+    SetGlobal(name, pattern);
+  }
+  SetTimeout(3);
+  SetGlobal(u"PlatformLang", Pack("en-US"));
+  SetGlobal(u"PlatformLangCodes", sim::TextBytes("en-US;fr-FR"));
   Load();
   ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
   SetVariableValue(kDriverOrderVariable, sizeof(uint16_t), sizeof(uint16_t),
                    &gDriverDisabledMarker);
-  ASSERT_EQ(kDriverRows.Rows(), (Numbers{1, 3, gDriverDisabledMarker}));
   ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
-  LoadPreviousValues(false);
+  const uint16_t french = 1;
+  ASSERT_EQ(gLanguageTable.at(french).code, "fr-FR");
+  SetTimeout(5);
+  ASSERT_EQ(LoadPreviousValues(false), EFI_SUCCESS);
   ASSERT_EQ(kDriverRows.Rows(), (Numbers{1, 2, 3}));
+  ASSERT_EQ(SetVariableValue(kLanguageVariable, 0, sizeof(french), &french), EFI_SUCCESS);
+  ASSERT_EQ(Global(u"PlatformLang"), Pack("fr-FR"));
 
-  const std::vector<sim::Variable> before = machine.variables.All();
-  RestoreUserDefaults();
+  const auto edits = [] {
+    std::vector<sim::Bytes> entries;
+    for (const Buffer& entry : gVariableCache.entries) {
+      entries.push_back(sim::ToBytes(entry.View()));
+    }
+    return entries;
+  };
+  const std::vector<sim::Bytes> edited = edits();
+  const std::vector<sim::Variable> stored = machine.variables.All();
+  EFI_STATUS status = EFI_OUT_OF_RESOURCES;
+  for (size_t successes = 0; IsError(status); ++successes) {
+    ASSERT_LT(successes, 100u);
+    machine.pool.FailAfter(successes, 1);
+    status = RestoreUserDefaults();
+    machine.pool.FailAfter(0, 0);
+    if (!IsError(status)) break;
+    EXPECT_EQ(edits(), edited) << "after " << successes << " allocations";
+    EXPECT_TRUE(machine.variables.ChangedSince(stored).empty()) << successes;
+    EXPECT_FALSE(gResetRequired);
+  }
+  EXPECT_EQ(status, EFI_SUCCESS);
+  EXPECT_TRUE(gResetRequired);
   EXPECT_EQ(kDriverRows.Rows(), (Numbers{1, 3, gDriverDisabledMarker}));
+  EXPECT_EQ(sim::ToBytes(gVariableCache.View(kTimeoutVariable)), Pack(uint16_t{3}));
+  EXPECT_EQ(Global(u"PlatformLang"), Pack("en-US"));
   ASSERT_EQ(SaveBootOrder(), EFI_SUCCESS);
-  EXPECT_THAT(
-      machine.variables.ChangedSince(before),
-      testing::ElementsAre("Driver0002", "DriverOrder", "ResetPending", "SetUpdateCountVar"));
-  EXPECT_EQ(sim::Unpack<uint32_t>(Global(u"Driver0002")), 0u);
-  EXPECT_EQ(Global(u"DriverOrder"), Pack(Numbers{1, 3, 2}));
+  EXPECT_THAT(machine.variables.ChangedSince(stored),
+              testing::ElementsAre("Driver0002", "DriverOrder", "PlatformLang", "ResetPending",
+                                   "SetUpdateCountVar", "Timeout"));
 }
 
-// Options 1, 2 and 3, all enabled now, and an order that was kept with markers for the disabled
-// options of then; 9 is an option of then that has gone.
-TEST_F(BootOptionsTest, TheMarkersOfAKeptOrderDisableTheOptionsThatItLeavesOut) {
+// The same rule for a boot order, which only an earlier firmware kept: the options that it leaves
+// out keep their state, whatever its markers; and a default order without markers puts the
+// options that it names first.
+TEST_F(BootOptionsTest, AKeptOrderLeavesTheStateOfTheOptionsThatItLeavesOut) {
   for (const uint16_t number : {1, 2, 3}) {
-    SetGlobal(NameOptionVariable(u"Driver", number).name, AddFailing(number, "one"));
+    SetGlobal(NameOptionVariable(u"Driver", number).name,
+              AddFailing(number, "one", number == 2 ? 0 : LOAD_OPTION_ACTIVE));
   }
   Load();
   ASSERT_EQ(BuildModelAndCaches(), EFI_SUCCESS);
@@ -197,11 +357,12 @@ TEST_F(BootOptionsTest, TheMarkersOfAKeptOrderDisableTheOptionsThatItLeavesOut) 
     const uint16_t off = kind->marker;
     const std::pair<Numbers, Numbers> cases[] = {
         {{1, 3, off}, {1, 3, off}},
-        {{3, off, off}, {3, off, off}},
-        {{9, 3, 1, off}, {3, 1, off}},
+        // 1 follows those named, and 2 stays disabled.
+        {{3, off, off}, {3, 1, off}},
+        // 9 has gone, and 2, which is named, is enabled.
+        {{9, 3, 2, off}, {3, 2, 1}},
         {{2, 1}, {2, 1, 3}},
-        // Two left out, of which one came since: which one the marker stood for is not known.
-        {{1, off}, {1, 2, 3}},
+        {{1, off}, {1, 3, off}},
     };
     for (const auto& [kept, rows] : cases) {
       ASSERT_EQ(LoadPreviousValues(false), EFI_SUCCESS);

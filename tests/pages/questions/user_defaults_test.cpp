@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/base/languages.h"
+#include "engine/model/setup_run.h"
+#include "engine/values/variable_cache.h"
 #include "platform/protocols/setup_variables.h"
 #include "tests/engine/form_driver.h"
 #include "tests/pages/setup_test.h"
@@ -12,6 +14,7 @@
 namespace {
 
 using sim::key::Enter;
+using sim::key::F10;
 using testing::ElementsAre;
 
 constexpr EFI_GUID kBoardVariableGuid = "C47E2B90-5A13-4D86-B2F1-6E08D93A7C15"_guid;
@@ -210,6 +213,132 @@ TEST_F(Cards, AFormSetRegisteredAgainGetsItsKeptValues) {
   ConfirmExitItem("Save Changes");
   EXPECT_EQ(card->block[0], 1);
   EXPECT_THAT(Changed(), ElementsAre("ResetPending", "SetUpdateCountVar"));
+}
+
+// A card whose settings are a UEFI variable of its own, which the first save that changes one makes
+// at the size that the card's forms declare.
+struct CARD_STORE {
+  const char* name;
+  uint16_t keptSize;  // that its forms declared when the defaults were kept
+  bool fits;
+};
+
+class CardStores : public UserDefaults, public testing::WithParamInterface<CARD_STORE> {
+ protected:
+  static ifr::Bytes Forms(uint16_t size) {
+    return ifr::FormSet(
+        kTunerGuid,
+        {ifr::EfiVarStore(1, kTunerGuid, "Tune", size),
+         ifr::Form(1, {ifr::OneOf({10, kChoiceOffset}, {ifr::Option(0), ifr::Option(1)})})});
+  }
+  static FormDriver::Strings Strings() {
+    return {{ifr::kFormSetTitle, u"Tuner"}, {10, u"Choice"}, {100, u"V0"}, {101, u"V1"}};
+  }
+  // The tab shows the card's form again when it was left there.
+  void OpenTuner() {
+    OpenForm("Advanced");
+    if (std::ranges::count(RowPrompts(), "Choice") == 0) OpenForm("Advanced", {"Tuner"});
+  }
+  void Pick(std::string_view option) {
+    OpenTuner();
+    Choose("Choice", option);
+  }
+  static sim::Bytes Holding(uint16_t size, uint8_t choice) {
+    sim::Bytes value(size);
+    value[kChoiceOffset] = choice;
+    return value;
+  }
+
+  static constexpr EFI_GUID kTunerGuid = "0B0A2D00-51C3-4E0B-9D41-6A7E00000041"_guid;
+  static constexpr uint16_t kChoiceOffset = 12;
+  static constexpr uint16_t kSize = 16;
+};
+
+// V1 is kept before the card's variable exists; the first save makes it, and V0 is saved since.
+// Or V1 was kept by a firmware of the card whose variable was shorter, and it has grown since:
+// then the kept value does not fit, and setup says so.
+TEST_P(CardStores, AValueKeptBeforeTheFirstSaveFitsTheVariableThatItMade) {
+  const CARD_STORE& card = GetParam();
+  if (card.keptSize != kSize) {
+    InEarlierBoot([&] {
+      machine.variables.Set(u"Tune", kTunerGuid, Holding(card.keptSize, 1));
+      const FormDriver earlier(Forms(card.keptSize), Strings());
+      StartSetup();
+      KeepUserDefaults();
+    });
+    machine.variables.Set(u"Tune", kTunerGuid, Holding(kSize, 0));
+  }
+  const FormDriver tuner(Forms(kSize), Strings());
+  StartSetup();
+  if (card.keptSize == kSize) {
+    ConfirmExitItem("Save Changes");
+    ASSERT_FALSE(machine.variables.Has(u"Tune", kTunerGuid));
+    Pick("V1");
+    ConfirmExitItem("Save as User Defaults");
+    ConfirmExitItem("Save Changes");
+    ASSERT_EQ(machine.variables.Get(u"Tune", kTunerGuid), Holding(kSize, 1));
+    Pick("V0");
+    ConfirmExitItem("Save Changes");
+  }
+  Restore();
+  EXPECT_EQ(ToldTheyDoNotFit(), !card.fits);
+  OpenTuner();
+  EXPECT_EQ(RowValue("Choice"), card.fits ? "V1" : "V0");
+  ConfirmExitItem("Save Changes");
+  EXPECT_EQ(machine.variables.Get(u"Tune", kTunerGuid), Holding(kSize, card.fits ? 1 : 0));
+  if (card.fits) {
+    EXPECT_THAT(Changed(), ElementsAre("ResetPending", "SetUpdateCountVar", "Tune"));
+  } else {
+    EXPECT_THAT(Changed(), ElementsAre("ResetPending", "SetUpdateCountVar"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, CardStores,
+                         testing::Values(CARD_STORE{"KeptBeforeItsFirstSave", 16, true},
+                                         CARD_STORE{"KeptWhenItWasShorter", 13, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The copy of the kept defaults is refused. Setup says so, as when a save fails, and nothing has
+// changed: the edit is still shown, no reset is due, and F10 stores the edit alone.
+TEST_F(UserDefaults, ARestoreThatCannotRunSaysSoAndChangesNothing) {
+  StartSetup();
+  KeepUserDefaults();
+  OpenForm("Boot");
+  Choose("Fast Boot", "Enabled");
+  const auto edits = [] {
+    std::vector<sim::Bytes> entries;
+    for (const Buffer& entry : gVariableCache.entries) {
+      entries.push_back(sim::ToBytes(entry.View()));
+    }
+    return entries;
+  };
+  const std::vector<sim::Bytes> edited = edits();
+  ASSERT_FALSE(gResetRequired);
+  before = machine.variables.All();
+  OpenForm("Exit");
+  SelectRow("Restore User Defaults");
+  machine.Press(Enter);
+  Wait();
+  machine.pool.FailNextOfSize(gVariableCache.View(kUserDefaultsVariable).size());
+  machine.Press(Enter);
+  Wait();
+  EXPECT_TRUE(Shows("The user defaults could not be restored."));
+  machine.Press(Enter);
+  Wait();
+  EXPECT_FALSE(Shows("The user defaults could not be restored."));
+  EXPECT_EQ(edits(), edited);
+  EXPECT_FALSE(gResetRequired);
+  OpenForm("Boot");
+  EXPECT_EQ(RowValue("Fast Boot"), "Enabled");
+  machine.Press(F10);
+  Wait();
+  EXPECT_TRUE(Shows("Fast Boot [Disabled]->[Enabled]"));
+  machine.Press(Enter);
+  Wait();
+  // Besides the edit, what the save review writes at each save.
+  EXPECT_THAT(Changed(),
+              ElementsAre("BiosEventLog", "FPLayoutOrder", "SetUpdateCountVar", "Setup", "StarL"));
+  EXPECT_EQ(machine.variables.Get(u"Setup", UVO_SETUP_VARIABLE_GUID)[SetupByte::kFastBoot], 1);
 }
 
 // Kept in English; French was chosen since, and is stored at once. After the restore setup shows

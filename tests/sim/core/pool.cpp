@@ -116,7 +116,9 @@ void* Pool::Allocate(EFI_MEMORY_TYPE type, size_t size, bool pages) {
   const size_t request = requests_++;
   const bool failing = failuresLeft_ > 0 && request >= firstFailure_;
   if (failing) --failuresLeft_;
-  if (failing || size > largestBlock_) return nullptr;
+  const bool ofFailingSize = failingSize_ != 0 && size == failingSize_;
+  if (ofFailingSize) failingSize_ = 0;
+  if (failing || ofFailingSize || size > largestBlock_) return nullptr;
   void* block = pages ? std::aligned_alloc(kPageSize, size) : std::malloc(size);
   std::memset(block, kFreshByte, size);
   blocks_[block] = {size, type, request, pages};

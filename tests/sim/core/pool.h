@@ -30,6 +30,8 @@ class Pool : Pinned {
   // Lets `successes` more allocations through, then refuses `failures` of them.
   void FailAfter(size_t successes, size_t failures = SIZE_MAX);
   void FailLargerThan(size_t size) { largestBlock_ = size; }
+  // Refuses the next allocation of exactly that size, such as the copy of a known variable.
+  void FailNextOfSize(size_t size) { failingSize_ = size; }
 
   // A block for the caller of a service to free; null when the allocation is refused.
   void* Copy(ByteView contents);
@@ -64,6 +66,7 @@ class Pool : Pinned {
   size_t firstFailure_ = 0;
   size_t failuresLeft_ = 0;
   size_t largestBlock_ = kInstalledMemory;
+  size_t failingSize_ = 0;
 };
 
 }  // namespace sim
