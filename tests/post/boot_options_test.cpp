@@ -24,6 +24,7 @@
 #include "platform/protocols/boot_variables.h"
 #include "post/boot/boot_launch.h"
 #include "post/boot/option_lists.h"
+#include "tests/engine/edit_cache.h"
 #include "tests/engine/option_rows.h"
 #include "tests/post/post_test.h"
 
@@ -312,14 +313,7 @@ TEST_F(BootOptionsTest, ARestoreThatRunsOutOfMemoryChangesNothing) {
   ASSERT_EQ(SetVariableValue(kLanguageVariable, 0, sizeof(french), &french), EFI_SUCCESS);
   ASSERT_EQ(Global(u"PlatformLang"), Pack("fr-FR"));
 
-  const auto edits = [] {
-    std::vector<sim::Bytes> entries;
-    for (const Buffer& entry : gVariableCache.entries) {
-      entries.push_back(sim::ToBytes(entry.View()));
-    }
-    return entries;
-  };
-  const std::vector<sim::Bytes> edited = edits();
+  const std::vector<sim::Bytes> edited = CopyEditCache();
   const std::vector<sim::Variable> stored = machine.variables.All();
   EFI_STATUS status = EFI_OUT_OF_RESOURCES;
   for (size_t successes = 0; IsError(status); ++successes) {
@@ -328,7 +322,7 @@ TEST_F(BootOptionsTest, ARestoreThatRunsOutOfMemoryChangesNothing) {
     status = RestoreUserDefaults();
     machine.pool.FailAfter(0, 0);
     if (!IsError(status)) break;
-    EXPECT_EQ(edits(), edited) << "after " << successes << " allocations";
+    EXPECT_EQ(CopyEditCache(), edited) << "after " << successes << " allocations";
     EXPECT_TRUE(machine.variables.ChangedSince(stored).empty()) << successes;
     EXPECT_FALSE(gResetRequired);
   }

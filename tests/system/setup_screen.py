@@ -115,3 +115,11 @@ class SetupUser:
     def close_popup(self, key="esc"):
         self.machine.press(key)
         self.wait_for_form()
+
+    def confirm_exit_item(self, rows_above_last):
+        """Confirms an item of the Exit tab, which has the EFI shell last."""
+        self.click_tab("Exit")
+        self.press("end", *["up"] * rows_above_last)
+        self.machine.press("ret")
+        self.wait_for_popup()
+        self.close_popup("ret")

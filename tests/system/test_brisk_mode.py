@@ -110,6 +110,17 @@ def store_power_saving(machine):
     change_variable(machine, "OcSettings", {POWER_SAVING: 1}, guid=OVERCLOCKING_GUID)
 
 
+def confirm_in_advanced_mode(machine, key):
+    """F7, the key and Ok, and F7 back to Brisk Mode."""
+    machine.press("f7")
+    machine.wait_for_screen(shows_advanced_mode, "Advanced Mode")
+    open_popup(machine, key)
+    machine.press("ret")
+    machine.wait_for_screen(shows_advanced_mode, "Advanced Mode")
+    machine.press("f7")
+    machine.wait_for_screen(is_brisk_mode, "Brisk Mode")
+
+
 def test_previous_values_bring_back_the_mode_that_was_stored(board):
     store_power_saving(board)
     enter_brisk_mode(board)
@@ -117,13 +128,7 @@ def test_previous_values_bring_back_the_mode_that_was_stored(board):
     board.click(*NEXT_MODE)
     board.wait_for_screen(lambda screen: not shows_power_saving(screen), "Normal")
 
-    board.press("f7")
-    board.wait_for_screen(shows_advanced_mode, "Advanced Mode")
-    open_popup(board, "f2")
-    board.press("ret")
-    board.wait_for_screen(shows_advanced_mode, "Advanced Mode")
-    board.press("f7")
-    board.wait_for_screen(is_brisk_mode, "Brisk Mode")
+    confirm_in_advanced_mode(board, "f2")
     board.wait_for_screen(shows_power_saving, "Power Saving")
     save_and_reset(board)
     assert board.variables.get("Setup", SETUP_GUID)[PERFORMANCE_MODE] == 0
@@ -150,13 +155,7 @@ def stored_mode(machine):
 def test_power_saving_picked_after_the_defaults_is_stored(board):
     store_power_saving(board)
     enter_brisk_mode(board)
-    board.press("f7")
-    board.wait_for_screen(shows_advanced_mode, "Advanced Mode")
-    open_popup(board, "f5")
-    board.press("ret")
-    board.wait_for_screen(shows_advanced_mode, "Advanced Mode")
-    board.press("f7")
-    board.wait_for_screen(is_brisk_mode, "Brisk Mode")
+    confirm_in_advanced_mode(board, "f5")
     pick_power_saving(board)
     save_and_reset(board)
     assert stored_mode(board) == (0, 1, 0)

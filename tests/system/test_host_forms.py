@@ -101,27 +101,18 @@ def test_the_host_file_explorer_comes_and_goes_and_every_other_page_stays(machin
     assert after.crop(FORM).tobytes() == last_rows.tobytes()
 
 
-def confirm_exit_item(user, rows_above_last):
-    """Confirms an item of the Exit tab, which has the EFI shell last."""
-    user.click_tab("Exit")
-    user.press("end", *["up"] * rows_above_last)
-    user.machine.press("ret")
-    user.wait_for_popup()
-    user.close_popup("ret")
-
-
 def test_user_defaults_kept_without_the_lighting_controller_keep_every_row_of_advanced(machine):
     # Kept when the other drivers' pages were one fewer; restored, they must not cut the list.
     machine.config.network = ISOLATED_NETWORK
     user = SetupUser(machine).power_on("no-lighting")
-    confirm_exit_item(user, SAVE_USER_DEFAULTS_ROW)
+    user.confirm_exit_item(SAVE_USER_DEFAULTS_ROW)
     machine.stop()
     user.power_on("")
     user.click_tab("Advanced")
     user.press("end")
     last_rows = machine.wait_for_still_screen(FORM).crop(FORM)
 
-    confirm_exit_item(user, RESTORE_USER_DEFAULTS_ROW)
+    user.confirm_exit_item(RESTORE_USER_DEFAULTS_ROW)
     user.click_tab("Advanced")
     user.press("end")
     after = machine.wait_for_still_screen(FORM)

@@ -58,29 +58,21 @@ def test_the_first_visit_shows_the_keys_as_stored_and_secure_boot_as_enforced(ne
     assert [box for box in rows if not differs(first, plain, box)] == []
 
 
-def confirm_exit_item(user, rows_above_last):
-    user.click_tab("Exit")
-    user.press("end", *["up"] * rows_above_last)
-    user.machine.press("ret")
-    user.wait_for_popup()
-    user.close_popup("ret")
-
-
 def test_user_defaults_kept_without_secure_boot_leave_it_enforced_and_the_csm_off(new_machine):
     # Kept on a host that does not enforce Secure Boot, and taken to one that does.
     plain = new_machine()
-    confirm_exit_item(SetupUser(plain).power_on(), SAVE_USER_DEFAULTS_ROW)
+    SetupUser(plain).power_on().confirm_exit_item(SAVE_USER_DEFAULTS_ROW)
     plain.stop()
     kept = plain.variables.find("UserDefaults", BOARD_GUID)
 
     secure = new_machine(secure_boot=True)
     secure.variables.set("UserDefaults", kept.data, BOARD_GUID, kept.attributes)
     user, first = open_secure_boot(secure)
-    confirm_exit_item(user, RESTORE_USER_DEFAULTS_ROW)
+    user.confirm_exit_item(RESTORE_USER_DEFAULTS_ROW)
     user.click_tab("Boot")  # which comes back to Secure Boot
     enforcement = value_boxes(first)[0]
     assert not differs(first, secure.wait_for_still_screen(VALUES), enforcement)
-    confirm_exit_item(user, SAVE_CHANGES_ROW)
+    user.confirm_exit_item(SAVE_CHANGES_ROW)
     secure.stop()
     assert secure.variables.get("SecureBootSetup", SETUP_FORMSET_GUID)[0] == ENFORCED
     assert secure.variables.get("Setup", SETUP_GUID)[CSM_STATE] == CSM_OFF

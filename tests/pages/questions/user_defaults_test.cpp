@@ -8,6 +8,7 @@
 #include "engine/model/setup_run.h"
 #include "engine/values/variable_cache.h"
 #include "platform/protocols/setup_variables.h"
+#include "tests/engine/edit_cache.h"
 #include "tests/engine/form_driver.h"
 #include "tests/pages/setup_test.h"
 
@@ -305,14 +306,7 @@ TEST_F(UserDefaults, ARestoreThatCannotRunSaysSoAndChangesNothing) {
   KeepUserDefaults();
   OpenForm("Boot");
   Choose("Fast Boot", "Enabled");
-  const auto edits = [] {
-    std::vector<sim::Bytes> entries;
-    for (const Buffer& entry : gVariableCache.entries) {
-      entries.push_back(sim::ToBytes(entry.View()));
-    }
-    return entries;
-  };
-  const std::vector<sim::Bytes> edited = edits();
+  const std::vector<sim::Bytes> edited = CopyEditCache();
   ASSERT_FALSE(gResetRequired);
   before = machine.variables.All();
   OpenForm("Exit");
@@ -326,7 +320,7 @@ TEST_F(UserDefaults, ARestoreThatCannotRunSaysSoAndChangesNothing) {
   machine.Press(Enter);
   Wait();
   EXPECT_FALSE(Shows("The user defaults could not be restored."));
-  EXPECT_EQ(edits(), edited);
+  EXPECT_EQ(CopyEditCache(), edited);
   EXPECT_FALSE(gResetRequired);
   OpenForm("Boot");
   EXPECT_EQ(RowValue("Fast Boot"), "Enabled");
