@@ -256,38 +256,41 @@ TEST_P(KeptDriverStates, DisableAgainOnlyTheOptionsKeptDisabled) {
   EXPECT_EQ(Global(u"Timeout"), Pack(uint16_t{3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(All, KeptDriverStates,
-                         testing::Values(
-                             // As a driver update does it: 3 is deleted and an enabled 4 made.
-                             KEPT_DRIVERS{"OneMadeSince",
-                                          {{1, true}, {2, true}, {3, false}},
-                                          {{1, true}, {2, true}, {4, true}},
-                                          {{1, true}, {2, true}, {4, true}}},
-                             KEPT_DRIVERS{"TwoKeptDisabledAndTwoMadeSince",
-                                          {{1, true}, {2, false}, {3, false}},
-                                          {{1, true}, {4, true}, {5, true}},
-                                          {{1, true}, {4, true}, {5, true}}},
-                             KEPT_DRIVERS{
-                                 "TwoKeptDisabledAndEnabledSince",
+// As a driver update does it: 3 is deleted and an enabled 4 made.
+const KEPT_DRIVERS kOneMadeSince{"OneMadeSince",
+                                 {{1, true}, {2, true}, {3, false}},
+                                 {{1, true}, {2, true}, {4, true}},
+                                 {{1, true}, {2, true}, {4, true}}};
+// What was kept enabled is enabled again.
+const KEPT_DRIVERS kAllStillThere{"AllStillThere",
+                                  {{1, true}, {2, false}, {3, true}},
+                                  {{1, true}, {2, true}, {3, false}},
+                                  {{1, true}, {2, false}, {3, true}}};
+
+// The same defaults as an earlier firmware kept them, and what a save after their restore stores.
+KEPT_DRIVERS InEarlierForm(KEPT_DRIVERS change, const char* name, DriverStates restored) {
+  change.name = name;
+  change.restored = std::move(restored);
+  change.earlierForm = true;
+  return change;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, KeptDriverStates,
+    testing::Values(kOneMadeSince,
+                    KEPT_DRIVERS{"TwoKeptDisabledAndTwoMadeSince",
+                                 {{1, true}, {2, false}, {3, false}},
+                                 {{1, true}, {4, true}, {5, true}},
+                                 {{1, true}, {4, true}, {5, true}}},
+                    KEPT_DRIVERS{"TwoKeptDisabledAndEnabledSince",
                                  {{1, true}, {2, false}, {3, false}},
                                  {{1, true}, {2, true}, {3, true}, {4, true}, {5, false}},
                                  {{1, true}, {2, false}, {3, false}, {4, true}, {5, false}}},
-                             // What was kept enabled is enabled again.
-                             KEPT_DRIVERS{"AllStillThere",
-                                          {{1, true}, {2, false}, {3, true}},
-                                          {{1, true}, {2, true}, {3, false}},
-                                          {{1, true}, {2, false}, {3, true}}},
-                             KEPT_DRIVERS{"EarlierFormOneMadeSince",
-                                          {{1, true}, {2, true}, {3, false}},
-                                          {{1, true}, {2, true}, {4, true}},
-                                          {{1, true}, {2, true}, {4, true}},
-                                          true},
-                             KEPT_DRIVERS{"EarlierFormAllStillThere",
-                                          {{1, true}, {2, false}, {3, true}},
-                                          {{1, true}, {2, true}, {3, false}},
-                                          {{1, true}, {2, true}, {3, true}},
-                                          true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                    kAllStillThere,
+                    InEarlierForm(kOneMadeSince, "EarlierFormOneMadeSince", kOneMadeSince.restored),
+                    InEarlierForm(kAllStillThere, "EarlierFormAllStillThere",
+                                  {{1, true}, {2, true}, {3, true}})),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Memory runs out at each allocation of the restore in turn: it restores nothing and changes
 // nothing, until it has all that it needs, and restores everything: the driver order that disables
